@@ -1,0 +1,17 @@
+# Exact IEEE doubles on every target: no x87 extended precision, no fused
+# multiply-add. Several results (a truncation to 254, a column count of 11,
+# blend values such as 243) depend on it.
+add_compile_options(-ffp-contract=off -Wall -Wextra)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86" OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(WIN32)
+  # The deliverables and the tests carry their own C and C++ runtime.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+if(KAPREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,34 @@
+# kaprel_plugin(NAME VERSION_SCRIPT... SOURCES...): one deliverable, a module
+# that compiles its own copy of host/ and exports REALPluginMain alone.
+set(KAPREL_HOST_SOURCES
+  ${PROJECT_SOURCE_DIR}/host/plugin_main.cpp
+  ${PROJECT_SOURCE_DIR}/host/services.cpp)
+
+function(kaprel_plugin name)
+  add_library(${name} MODULE ${ARGN} ${KAPREL_HOST_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES SUFFIX ".dll")
+  else()
+    set_target_properties(${name} PROPERTIES SUFFIX ".so")
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Nothing of C++'s own machinery crosses the host boundary.
+  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
+    -fvisibility=hidden -fvisibility-inlines-hidden)
+  if(WIN32)
+    target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols
+      ${PROJECT_SOURCE_DIR}/cmake/plugin.def)
+    target_link_libraries(${name} PRIVATE kernel32 user32 gdi32)
+  else()
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map -Wl,-z,defs)
+    target_link_libraries(${name} PRIVATE KaprelWin32)
+  endif()
+  if(KAPREL_DIST_DIR)
+    add_custom_target(${name}_dist ALL
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${KAPREL_DIST_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${KAPREL_DIST_DIR}/
+      DEPENDS ${name} VERBATIM)
+  endif()
+endfunction()

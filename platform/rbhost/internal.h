@@ -1,0 +1,43 @@
+// What the stand-in's parts share among themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/rbhost/rbhost.h"
+
+namespace rbhost {
+
+// The service table: each part adds the services it implements.
+void AddService(const char *name, void *address);
+template <typename Fn>
+void AddServiceFn(const char *name, Fn *fn) {
+    AddService(name, reinterpret_cast<void *>(fn));
+}
+void AddRegistryServices();
+void AddStringServices();
+void AddObjectServices();
+void AddPictureServices();
+void AddMemoryBlockServices();
+void AddMovieServices();
+
+// Logs a call and tells whether a planned failure strikes it.
+void LogCall(const char *service, const void *object, const std::string &detail = {});
+bool CallFails(const char *service);
+
+void NoteMisuse(const std::string &what);
+void ClearMisuses();
+
+// The object table. Every object the host hands out is entered with its kind
+// and one reference; the last Release destroys it through its destroyer.
+using Destroyer = void (*)(void *object);
+void EnterObject(void *object, Kind kind, Destroyer destroy);
+bool IsLive(const void *object, Kind kind);
+void Retain(const void *object);
+
+std::string Hex(const void *p);
+
+// Registrations that follow belong to this library.
+void BeginLibrary(const std::string &name);
+
+}  // namespace rbhost

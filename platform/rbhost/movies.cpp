@@ -1,0 +1,8 @@
+// Placeholder until the issue that needs these services.
+#include "platform/rbhost/internal.h"
+
+namespace rbhost {
+
+void AddMovieServices() {}
+
+}  // namespace rbhost

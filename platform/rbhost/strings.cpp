@@ -1,0 +1,119 @@
+// Strings in the contract's layout, with lock counts.
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/rbhost/internal.h"
+#include "platform/rbhost/records.h"
+
+namespace rbhost {
+
+namespace {
+
+struct StringExtra {
+    int locks = 0;
+    unsigned char pstring[256] = {};
+};
+
+std::unordered_map<const void *, StringExtra> &extras() {
+    static std::unordered_map<const void *, StringExtra> e;
+    return e;
+}
+
+void DestroyString(void *object) {
+    RBStringObject *s = static_cast<RBStringObject *>(object);
+    if (extras()[object].locks != 0) NoteMisuse("a String destroyed while locked");
+    extras().erase(object);
+    std::free(s->buffer);
+    delete s;
+}
+
+RBStringObject *MakeString(const char *bytes, int32_t length) {
+    RBStringObject *s = new RBStringObject{};
+    // Byte 0 is the host's own; the text starts at byte 1. A NUL follows the
+    // text for the host's convenience, but plug-ins must not rely on it.
+    s->buffer = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length) + 2));
+    s->buffer[0] = 0xA5;
+    if (length > 0) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(length));
+    s->buffer[length + 1] = 0;
+    s->length = length;
+    s->word0 = 0x52425354;  // "RBST"
+    EnterObject(s, Kind::String, &DestroyString);
+    extras()[s];
+    return s;
+}
+
+void *BuildStringService(const char *bytes, int32_t length) {
+    LogCall("REALBuildString", bytes, std::to_string(length));
+    if (CallFails("REALBuildString")) return nullptr;
+    if (length < 0 || (length > 0 && !bytes)) {
+        NoteMisuse("REALBuildString with a bad length or null bytes");
+        return nullptr;
+    }
+    return MakeString(bytes, length);
+}
+
+void LockStringService(void *string) {
+    LogCall("REALLockString", string);
+    if (!string) return;
+    if (!IsLive(string, Kind::String)) {
+        NoteMisuse("REALLockString of something not a live String");
+        return;
+    }
+    extras()[string].locks++;
+}
+
+void UnlockStringService(void *string) {
+    LogCall("REALUnlockString", string);
+    if (!string) return;
+    if (!IsLive(string, Kind::String)) {
+        NoteMisuse("REALUnlockString of something not a live String");
+        return;
+    }
+    if (--extras()[string].locks < 0) NoteMisuse("REALUnlockString without a lock");
+}
+
+const unsigned char *GetPStringService(void *string) {
+    LogCall("StringGetPString", string);
+    if (!string || !IsLive(string, Kind::String)) return nullptr;
+    const RBStringObject *s = static_cast<const RBStringObject *>(string);
+    StringExtra &extra = extras()[string];
+    int32_t n = s->length > 255 ? 255 : s->length;
+    extra.pstring[0] = static_cast<unsigned char>(n);
+    if (n > 0) std::memcpy(extra.pstring + 1, s->buffer + 1, static_cast<size_t>(n));
+    return extra.pstring;
+}
+
+void ContributeLocks(Snapshot &snapshot) {
+    long locks = 0;
+    for (const auto &item : extras()) locks += item.second.locks;
+    snapshot.counts["String locks"] = locks;
+}
+
+}  // namespace
+
+void *NewString(const std::string &bytes) {
+    AddSnapshotContributor(&ContributeLocks);
+    return MakeString(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+std::string StringBytes(const void *string) {
+    if (!string) return {};
+    const RBStringObject *s = static_cast<const RBStringObject *>(string);
+    return std::string(reinterpret_cast<const char *>(s->buffer + 1), static_cast<size_t>(s->length));
+}
+
+int StringLockCount(const void *string) {
+    auto it = extras().find(string);
+    return it == extras().end() ? 0 : it->second.locks;
+}
+
+void AddStringServices() {
+    AddSnapshotContributor(&ContributeLocks);
+    AddServiceFn("REALBuildString", &BuildStringService);
+    AddServiceFn("REALLockString", &LockStringService);
+    AddServiceFn("REALUnlockString", &UnlockStringService);
+    AddServiceFn("StringGetPString", &GetPStringService);
+}
+
+}  // namespace rbhost

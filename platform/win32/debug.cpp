@@ -1,0 +1,2 @@
+// Placeholder: filled by the issue that needs it.
+#include "platform/win32/win32_debug.h"

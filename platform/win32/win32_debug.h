@@ -1,0 +1,4 @@
+// Debugger output.
+#pragma once
+
+#include "platform/win32/win32_types.h"

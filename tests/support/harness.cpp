@@ -1,0 +1,85 @@
+#include "tests/support/harness.h"
+
+#include <map>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace kt {
+
+namespace {
+
+std::string ProgramFolder() {
+#ifdef _WIN32
+    char buffer[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    std::string path(buffer, n < MAX_PATH ? n : 0);
+    size_t slash = path.find_last_of("\\/");
+#else
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    size_t slash = path.rfind('/');
+#endif
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string LibraryPath(const std::string &name) {
+#ifdef _WIN32
+    return ProgramFolder() + "\\" + name + ".dll";
+#else
+    return ProgramFolder() + "/" + name + ".so";
+#endif
+}
+
+const rbhost::LoadedLibrary &Library(const std::string &name) {
+    static std::map<std::string, rbhost::LoadedLibrary> loaded;
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        rbhost::LoadedLibrary library = rbhost::LoadPlugin(LibraryPath(name));
+        if (!library.ok()) ADD_FAILURE() << "cannot load " << LibraryPath(name);
+        it = loaded.emplace(name, library).first;
+    }
+    return it->second;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+std::string Hex(const std::string &bytes) {
+    std::ostringstream out;
+    static const char digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (i) out << ' ';
+        out << digits[b >> 4] << digits[b & 15];
+    }
+    return out.str();
+}
+
+void HostTest::SetUp() {
+    rbhost::ResetForTest();
+    baseline_ = rbhost::TakeSnapshot();
+}
+
+void HostTest::ExpectNothingLeft(const char *where) {
+    rbhost::Snapshot now = rbhost::TakeSnapshot();
+    EXPECT_TRUE(now == baseline_) << where << " left behind: " << baseline_.Difference(now);
+    for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << where << " host misuse: " << misuse;
+}
+
+void HostTest::TearDown() {
+    ExpectNothingLeft();
+    rbhost::RestoreAllServices();
+}
+
+}  // namespace kt

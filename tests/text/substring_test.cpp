@@ -1,0 +1,163 @@
+// The four substring methods, called as the host calls them.
+#include <climits>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+const char kMid[] = "kpl_Mid(Source as String, Start as Integer) as String";
+const char kMidB[] = "kpl_MidB(Source as String, Start as Integer) as String";
+const char kLenMid[] = "kpl_LenMid(Source as string, Start as Integer, Length as Integer) as String";
+const char kLenMidB[] = "kpl_LenMidB(Source as string, Start as Integer, Length as Integer) as String";
+
+enum class Method { Mid, MidB, LenMid, LenMidB };
+
+const char *DeclarationOf(Method m) {
+    switch (m) {
+        case Method::Mid: return kMid;
+        case Method::MidB: return kMidB;
+        case Method::LenMid: return kLenMid;
+        case Method::LenMidB: return kLenMidB;
+    }
+    return "";
+}
+
+bool TakesLength(Method m) { return m == Method::LenMid || m == Method::LenMidB; }
+
+class SubstringTest : public kt::HostTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kt::Library("KaprelText").ok());
+        kt::HostTest::SetUp();
+    }
+
+    // Calls the method on a String of `source` (nil when null) and returns
+    // the result's bytes, checking the String discipline on the way.
+    std::string Call(Method m, const std::string *source, int32_t start, int32_t length = 0) {
+        kt::Owned string(source ? rbhost::NewString(*source) : nullptr);
+        rbhost::ClearCallLog();
+        void *s = const_cast<void *>(string.get());
+        void *result = TakesLength(m) ? kt::CallGlobal<void *>(DeclarationOf(m), s, start, length)
+                                      : kt::CallGlobal<void *>(DeclarationOf(m), s, start);
+        kt::Owned owned(result);
+        EXPECT_NE(result, nullptr) << "a String always comes back";
+        int locks = 0, unlocks = 0;
+        for (const rbhost::Call &call : rbhost::CallLog()) {
+            if (call.service == "REALLockString") {
+                ++locks;
+                EXPECT_EQ(call.object, s);
+                EXPECT_EQ(unlocks, 0) << "locked after unlocking";
+            }
+            if (call.service == "REALUnlockString") {
+                ++unlocks;
+                EXPECT_EQ(call.object, s);
+            }
+        }
+        EXPECT_EQ(locks, 1) << "REALLockString once per call";
+        EXPECT_EQ(unlocks, 1) << "REALUnlockString once per call";
+        if (string) {
+            EXPECT_EQ(rbhost::StringBytes(string.get()), *source) << "the source is never changed";
+        }
+        return rbhost::StringBytes(result);
+    }
+};
+
+struct Case {
+    const char *what;
+    Method method;
+    std::string source;
+    int32_t start;
+    int32_t length;
+    std::string expected;
+};
+
+// 41 42 82 A0 83 41 B1 43: A, B, two two-byte characters, half-width B1, C.
+const std::string kExample = kt::Bytes({0x41, 0x42, 0x82, 0xA0, 0x83, 0x41, 0xB1, 0x43});
+
+const Case kCases[] = {
+    // The worked example.
+    {"Mid 3", Method::Mid, kExample, 3, 0, kt::Bytes({0x82, 0xA0, 0x83, 0x41, 0xB1, 0x43})},
+    {"Mid 6", Method::Mid, kExample, 6, 0, kt::Bytes({0x43})},
+    {"Mid 7", Method::Mid, kExample, 7, 0, ""},
+    {"LenMid 3,2", Method::LenMid, kExample, 3, 2, kt::Bytes({0x82, 0xA0, 0x83, 0x41})},
+    {"LenMid 5,10", Method::LenMid, kExample, 5, 10, kt::Bytes({0xB1, 0x43})},
+    {"MidB 4", Method::MidB, kExample, 4, 0, kt::Bytes({0xA0, 0x83, 0x41, 0xB1, 0x43})},
+    {"MidB 8", Method::MidB, kExample, 8, 0, kt::Bytes({0x43})},
+    {"MidB 9", Method::MidB, kExample, 9, 0, ""},
+    {"LenMidB 3,2", Method::LenMidB, kExample, 3, 2, kt::Bytes({0x82, 0xA0})},
+    {"LenMidB 7,5", Method::LenMidB, kExample, 7, 5, kt::Bytes({0xB1, 0x43})},
+    // Start 1 gives every byte.
+    {"Mid 1", Method::Mid, kExample, 1, 0, kExample},
+    {"MidB 1", Method::MidB, kExample, 1, 0, kExample},
+    // Start and Length 0 or negative.
+    {"Mid 0", Method::Mid, kExample, 0, 0, ""},
+    {"Mid -1", Method::Mid, kExample, -1, 0, ""},
+    {"MidB 0", Method::MidB, kExample, 0, 0, ""},
+    {"MidB min", Method::MidB, kExample, INT32_MIN, 0, ""},
+    {"LenMid 0,2", Method::LenMid, kExample, 0, 2, ""},
+    {"LenMid 1,0", Method::LenMid, kExample, 1, 0, ""},
+    {"LenMid 1,-3", Method::LenMid, kExample, 1, -3, ""},
+    {"LenMidB -5,2", Method::LenMidB, kExample, -5, 2, ""},
+    {"LenMidB 1,0", Method::LenMidB, kExample, 1, 0, ""},
+    {"LenMidB 1,min", Method::LenMidB, kExample, 1, INT32_MIN, ""},
+    // A lead byte before a byte that is no trail byte stands alone.
+    {"81 20 41 LenMid 2,1", Method::LenMid, kt::Bytes({0x81, 0x20, 0x41}), 2, 1, kt::Bytes({0x20})},
+    {"81 20 41 Mid 2", Method::Mid, kt::Bytes({0x81, 0x20, 0x41}), 2, 0, kt::Bytes({0x20, 0x41})},
+    // A lead byte as the last byte is a character of its own.
+    {"41 82 Mid 2", Method::Mid, kt::Bytes({0x41, 0x82}), 2, 0, kt::Bytes({0x82})},
+    {"41 82 LenMid 1,2", Method::LenMid, kt::Bytes({0x41, 0x82}), 1, 2, kt::Bytes({0x41, 0x82})},
+    {"41 82 Mid 3", Method::Mid, kt::Bytes({0x41, 0x82}), 3, 0, ""},
+    // 0x7F is no trail byte; 0xFC is both a lead and a trail byte.
+    {"82 7F 41 Mid 2", Method::Mid, kt::Bytes({0x82, 0x7F, 0x41}), 2, 0, kt::Bytes({0x7F, 0x41})},
+    {"FC FC 41 Mid 2", Method::Mid, kt::Bytes({0xFC, 0xFC, 0x41}), 2, 0, kt::Bytes({0x41})},
+    // One-byte characters wherever they stand, even before a trail byte.
+    {"80 A0 DF FD FF Mid 3", Method::Mid, kt::Bytes({0x80, 0x41, 0xA0, 0x41, 0xDF, 0x41, 0xFD, 0x41, 0xFF, 0x41}), 3, 0,
+     kt::Bytes({0xA0, 0x41, 0xDF, 0x41, 0xFD, 0x41, 0xFF, 0x41})},
+    {"E0 lead LenMid 1,1", Method::LenMid, kt::Bytes({0xE0, 0x80, 0x41}), 1, 1, kt::Bytes({0xE0, 0x80})},
+    {"9F lead, FC trail", Method::Mid, kt::Bytes({0x9F, 0xFC, 0x41}), 2, 0, kt::Bytes({0x41})},
+    {"A0 is no lead", Method::Mid, kt::Bytes({0xA0, 0x41, 0x42}), 2, 0, kt::Bytes({0x41, 0x42})},
+    {"FD is no trail", Method::Mid, kt::Bytes({0x81, 0xFD, 0x42}), 2, 0, kt::Bytes({0xFD, 0x42})},
+    {"3F is no trail", Method::Mid, kt::Bytes({0x81, 0x3F, 0x42}), 2, 0, kt::Bytes({0x3F, 0x42})},
+    // A Length past the end gives the rest.
+    {"LenMid past end", Method::LenMid, kExample, 2, 100, kt::Bytes({0x42, 0x82, 0xA0, 0x83, 0x41, 0xB1, 0x43})},
+    {"LenMidB past end", Method::LenMidB, kExample, 6, 100, kt::Bytes({0x41, 0xB1, 0x43})},
+    // Huge positions stay inside the text and return at once.
+    {"LenMidB 5,max", Method::LenMidB, kExample, 5, INT32_MAX, kt::Bytes({0x83, 0x41, 0xB1, 0x43})},
+    {"LenMidB max,max", Method::LenMidB, kExample, INT32_MAX, INT32_MAX, ""},
+    {"LenMid 5,max", Method::LenMid, kExample, 5, INT32_MAX, kt::Bytes({0xB1, 0x43})},
+    {"LenMid max,1", Method::LenMid, kExample, INT32_MAX, 1, ""},
+    {"Mid max", Method::Mid, kExample, INT32_MAX, 0, ""},
+    {"MidB max", Method::MidB, kExample, INT32_MAX, 0, ""},
+    // Empty text.
+    {"Mid empty", Method::Mid, "", 1, 0, ""},
+    {"LenMidB empty", Method::LenMidB, "", 1, 1, ""},
+    // Bytes are only selected: NULs pass through.
+    {"NULs", Method::MidB, kt::Bytes({0x00, 0x41, 0x00}), 2, 0, kt::Bytes({0x41, 0x00})},
+};
+
+TEST_F(SubstringTest, CasesGiveTheirBytes) {
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(kt::Hex(Call(c.method, &c.source, c.start, c.length)), kt::Hex(c.expected));
+    }
+}
+
+TEST_F(SubstringTest, NilSourceGivesTheEmptyStringAndStillLocks) {
+    for (Method m : {Method::Mid, Method::MidB, Method::LenMid, Method::LenMidB}) {
+        SCOPED_TRACE(DeclarationOf(m));
+        EXPECT_EQ(Call(m, nullptr, 1, 5), "");
+    }
+}
+
+// The walk never reads at or past byte n, even where a lead byte ends the
+// text: the String is built over a buffer with no terminating byte after it.
+TEST_F(SubstringTest, ReadsNothingPastTheText) {
+    // 82 is both a lead and a trail byte: 499 pairs, then a lone lead byte.
+    std::string lead(999, '\x82');
+    EXPECT_EQ(Call(Method::LenMid, &lead, 1, 1000).size(), 999u);
+    EXPECT_EQ(Call(Method::Mid, &lead, 500, 0), "\x82");
+    EXPECT_EQ(Call(Method::LenMid, &lead, 500, 5), "\x82");
+    EXPECT_EQ(Call(Method::Mid, &lead, 501, 0), "");
+}
+
+}  // namespace
