@@ -160,3 +160,6 @@ void UnloadPlugin(LoadedLibrary &library);
 void ResetForTest();
 
 }  // namespace rbhost
+
+#include "platform/rbhost/rbhost_pictures.h"
+#include "platform/rbhost/rbhost_movies.h"

@@ -1,0 +1,2 @@
+// Test helpers for pictures; filled by the issue that needs them.
+#include "tests/support/harness.h"
