@@ -15,3 +15,12 @@ if(KAPREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(KAPREL_FUZZ)
+  # Coverage for libFuzzer in every target; the fuzz programs add the driver.
+  # The host and the library declare the boundary each in its own types, so
+  # a call across it is never "through the same function type".
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

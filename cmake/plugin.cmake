@@ -22,7 +22,11 @@ function(kaprel_plugin name)
     target_link_libraries(${name} PRIVATE kernel32 user32 gdi32)
   else()
     target_link_options(${name} PRIVATE
-      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map -Wl,-z,defs)
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map)
+    if(NOT KAPREL_FUZZ)
+      # clang's sanitizer runtime lives in the program, not in the module.
+      target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
     target_link_libraries(${name} PRIVATE KaprelWin32)
   endif()
   if(KAPREL_DIST_DIR)
