@@ -4,8 +4,19 @@ set(KAPREL_HOST_SOURCES
   ${PROJECT_SOURCE_DIR}/host/plugin_main.cpp
   ${PROJECT_SOURCE_DIR}/host/services.cpp)
 
+# What Windows shows as each library's description.
+set(KAPREL_DESCRIPTION_KaprelText "Shift-JIS-aware and byte-wise substring functions for REALbasic")
+set(KAPREL_DESCRIPTION_KaprelSurface "Picture operations and the DblPoint class for REALbasic")
+set(KAPREL_DESCRIPTION_KaprelMovie "QuickTime movie, track, media and controller operations for REALbasic")
+
 function(kaprel_plugin name)
   add_library(${name} MODULE ${ARGN} ${KAPREL_HOST_SOURCES})
+  if(WIN32)
+    set(KAPREL_LIBRARY_NAME ${name})
+    set(KAPREL_LIBRARY_DESCRIPTION "${KAPREL_DESCRIPTION_${name}}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+  endif()
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   if(WIN32)
     set_target_properties(${name} PROPERTIES SUFFIX ".dll")
