@@ -1,5 +1,5 @@
 // kaprel-host: the stand-in host as a command-line tool.
-//   kaprel-host inspect LIBRARY...   prints what each library registers
+//   kaprel-host inspect [--markdown] LIBRARY...   prints what each library registers
 #include <cstring>
 #include <iostream>
 
@@ -9,11 +9,16 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: kaprel-host inspect LIBRARY...\n";
+    std::cerr << "usage: kaprel-host inspect [--markdown] LIBRARY...\n";
     return 2;
 }
 
 int Inspect(int argc, char **argv) {
+    bool markdown = argc > 0 && std::strcmp(argv[0], "--markdown") == 0;
+    if (markdown) {
+        --argc;
+        ++argv;
+    }
     if (argc < 1) return Usage();
     int status = 0;
     for (int i = 0; i < argc; ++i) {
@@ -23,7 +28,10 @@ int Inspect(int argc, char **argv) {
             status = 1;
             continue;
         }
-        PrintInterface(std::cout, library.name);
+        if (markdown)
+            PrintInterfaceMarkdown(std::cout, library.name);
+        else
+            PrintInterface(std::cout, library.name);
         for (const std::string &misuse : rbhost::Misuses()) std::cerr << "kaprel-host: " << misuse << "\n";
         if (!rbhost::Misuses().empty()) status = 1;
     }
