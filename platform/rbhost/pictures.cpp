@@ -1,8 +1,208 @@
-// Placeholder until the issue that needs these services.
+// Pictures: 24-bit pixels with description locks; drawn into a device context
+// through the platform's StretchDIBits, built from packed DIBs.
+#include <cstring>
+#include <unordered_set>
+
 #include "platform/rbhost/internal.h"
+#include "platform/win32/win32.h"
 
 namespace rbhost {
 
-void AddPictureServices() {}
+namespace {
+
+// The records the picture services take, as this host defines them.
+struct RBPictureDescription {
+    int32_t hostWord0, hostWord1;
+    int32_t width, height;
+};
+
+struct RBRect16 {
+    int16_t top, left, bottom, right;
+};
+
+struct PictureObject {
+    int32_t width;
+    int32_t height;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+    int locks;
+};
+
+PictureObject *LivePicture(const void *picture, const char *service) {
+    if (picture && IsLive(picture, Kind::Picture))
+        return static_cast<PictureObject *>(const_cast<void *>(picture));
+    NoteMisuse(std::string(service) + " of something not a live Picture");
+    return nullptr;
+}
+
+std::unordered_set<const PictureObject *> &pictures() {
+    static std::unordered_set<const PictureObject *> live;
+    return live;
+}
+
+void DestroyPicture(void *object) {
+    PictureObject *p = static_cast<PictureObject *>(object);
+    if (p->locks != 0) NoteMisuse("a Picture destroyed while its description is locked");
+    pictures().erase(p);
+    delete p;
+}
+
+void ContributeLocks(Snapshot &snapshot) {
+    long locks = 0;
+    for (const PictureObject *p : pictures()) locks += p->locks;
+    snapshot.counts["Picture description locks"] = locks;
+}
+
+PictureObject *MakePicture(int32_t width, int32_t height) {
+    AddSnapshotContributor(&ContributeLocks);
+    PictureObject *p = new PictureObject{width < 0 ? 0 : width, height < 0 ? 0 : height, {}, 0};
+    p->pixels.assign(static_cast<size_t>(p->width) * static_cast<size_t>(p->height), 0);
+    EnterObject(p, Kind::Picture, &DestroyPicture);
+    pictures().insert(p);
+    return p;
+}
+
+int32_t LockDescriptionService(void *picture, RBPictureDescription *description) {
+    LogCall("lockPictureDescription", picture);
+    PictureObject *p = LivePicture(picture, "lockPictureDescription");
+    if (!p || CallFails("lockPictureDescription")) return 0;
+    if (!description) {
+        NoteMisuse("lockPictureDescription without a description to fill");
+        return 0;
+    }
+    description->hostWord0 = 0x50494354;  // the host's own words: "PICT" and a lock generation
+    description->hostWord1 = ++p->locks;
+    description->width = p->width;
+    description->height = p->height;
+    return 1;
+}
+
+void UnlockDescriptionService(void *picture) {
+    LogCall("unlockPictureDescription", picture);
+    PictureObject *p = LivePicture(picture, "unlockPictureDescription");
+    if (!p) return;
+    if (p->locks == 0) {
+        NoteMisuse("unlockPictureDescription without a lock");
+        return;
+    }
+    p->locks--;
+}
+
+// The picture as a packed 24-bit bottom-up DIB: header, then padded rows.
+std::vector<unsigned char> PackedDIB(const PictureObject &p) {
+    size_t stride = ((static_cast<size_t>(p.width) * 24 + 31) / 32) * 4;
+    std::vector<unsigned char> dib(sizeof(BITMAPINFOHEADER) + stride * static_cast<size_t>(p.height), 0);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = p.width;
+    header.biHeight = p.height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (int32_t y = 0; y < p.height; ++y) {
+        unsigned char *row = dib.data() + sizeof header + static_cast<size_t>(p.height - 1 - y) * stride;
+        for (int32_t x = 0; x < p.width; ++x) {
+            uint32_t c = p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+            row[3 * x] = static_cast<unsigned char>(c);
+            row[3 * x + 1] = static_cast<unsigned char>(c >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(c >> 16);
+        }
+    }
+    return dib;
+}
+
+void DrawService(HDC dc, void *picture, const RBRect16 *rect, int32_t flags) {
+    std::string detail = rect ? std::to_string(rect->top) + "," + std::to_string(rect->left) + "," +
+                                    std::to_string(rect->bottom) + "," + std::to_string(rect->right)
+                              : std::string("no rectangle");
+    LogCall("drawPicturePrimitive", picture, detail + " flags " + std::to_string(flags));
+    PictureObject *p = LivePicture(picture, "drawPicturePrimitive");
+    if (!p || CallFails("drawPicturePrimitive")) return;
+    if (!rect) {
+        NoteMisuse("drawPicturePrimitive without a rectangle");
+        return;
+    }
+    if (p->width == 0 || p->height == 0 || rect->right <= rect->left || rect->bottom <= rect->top) return;
+    std::vector<unsigned char> dib = PackedDIB(*p);
+    StretchDIBits(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0, 0, p->width,
+                  p->height, dib.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BITMAPINFO *>(dib.data()),
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+// Reads a packed 24-bit DIB with a 40-byte header: the colour table that
+// biClrUsed asks for is skipped, rows run bottom-up (top-down for a negative
+// height) and are padded to 4 bytes. Anything else, or a block too short for
+// what its header says, gives nil.
+PictureObject *PictureFromPackedDIB(const unsigned char *dib, SIZE_T size) {
+    BITMAPINFOHEADER h;
+    if (size < sizeof h) return nullptr;
+    std::memcpy(&h, dib, sizeof h);
+    if (h.biSize != sizeof h || h.biBitCount != 24 || h.biCompression != BI_RGB || h.biWidth <= 0 ||
+        h.biHeight == 0 || h.biWidth > 32767 || h.biHeight > 32767 || h.biHeight < -32767)
+        return nullptr;
+    int32_t width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    uint64_t stride = ((static_cast<uint64_t>(width) * 24 + 31) / 32) * 4;
+    uint64_t offset = sizeof h + static_cast<uint64_t>(h.biClrUsed) * 4;
+    if (offset + stride * static_cast<uint64_t>(height) > size) return nullptr;
+    PictureObject *p = MakePicture(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        uint64_t row = h.biHeight > 0 ? static_cast<uint64_t>(height - 1 - y) : static_cast<uint64_t>(y);
+        const unsigned char *bytes = dib + offset + row * stride;
+        for (int32_t x = 0; x < width; ++x)
+            p->pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint32_t>(bytes[3 * x + 2]) << 16 | static_cast<uint32_t>(bytes[3 * x + 1]) << 8 |
+                bytes[3 * x];
+    }
+    return p;
+}
+
+void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
+    LogCall("REALBuildPictureFromDIB", dib, std::to_string(takeOver));
+    if (CallFails("REALBuildPictureFromDIB")) return nullptr;
+    if (!dib) {
+        NoteMisuse("REALBuildPictureFromDIB without a DIB");
+        return nullptr;
+    }
+    const unsigned char *bytes = static_cast<const unsigned char *>(GlobalLock(dib));
+    if (!bytes) return nullptr;
+    PictureObject *p = PictureFromPackedDIB(bytes, GlobalSize(dib));
+    GlobalUnlock(dib);
+    if (p && takeOver != 0) GlobalFree(dib);  // the block is the host's now
+    return p;
+}
+
+}  // namespace
+
+void *NewPicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
+    PictureObject *p = MakePicture(width, height);
+    for (size_t i = 0; i < p->pixels.size() && i < pixels.size(); ++i) p->pixels[i] = pixels[i] & 0xFFFFFF;
+    return p;
+}
+
+int32_t PictureWidth(const void *picture) {
+    return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->width : 0;
+}
+
+int32_t PictureHeight(const void *picture) {
+    return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->height : 0;
+}
+
+std::vector<uint32_t> PicturePixels(const void *picture) {
+    return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->pixels
+                                          : std::vector<uint32_t>();
+}
+
+int PictureLockCount(const void *picture) {
+    return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->locks : 0;
+}
+
+void AddPictureServices() {
+    AddSnapshotContributor(&ContributeLocks);
+    CountPlatformObjects();
+    AddServiceFn("lockPictureDescription", &LockDescriptionService);
+    AddServiceFn("unlockPictureDescription", &UnlockDescriptionService);
+    AddServiceFn("drawPicturePrimitive", &DrawService);
+    AddServiceFn("REALBuildPictureFromDIB", &BuildFromDIBService);
+}
 
 }  // namespace rbhost

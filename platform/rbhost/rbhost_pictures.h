@@ -1,4 +1,27 @@
 // Pictures and memory blocks of the stand-in host, for tests.
 #pragma once
 
-namespace rbhost {}  // namespace rbhost
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rbhost {
+
+// A Picture of 24-bit pixels, 0x00RRGGBB, row by row from the top; pixels not
+// given are black. Sizes below 0 count as 0.
+void *NewPicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels = {});
+int32_t PictureWidth(const void *picture);
+int32_t PictureHeight(const void *picture);
+std::vector<uint32_t> PicturePixels(const void *picture);  // empty for anything not a live Picture
+int PictureLockCount(const void *picture);  // open "lockPictureDescription"s
+
+// A MemoryBlock holding the bytes given.
+void *NewMemoryBlock(const std::string &bytes);
+std::string MemoryBlockBytes(const void *block);
+
+// Puts the platform's live global blocks, GDI objects and device contexts
+// into every snapshot, as far as the platform can tell them. Loading a
+// library does it; a test that uses the platform without one calls it.
+void CountPlatformObjects();
+
+}  // namespace rbhost

@@ -1,3 +1,33 @@
+// Test controls of global memory and GDI: what is live, planned failures, the
+// screen's depth, and calls that Windows would refuse.
 #pragma once
 
 #include "platform/win32/win32_types.h"
+
+// Live objects, for leak checks. Stock objects do not count.
+KAPREL_WIN32_API int KaprelLiveGlobalBlocks(void);
+KAPREL_WIN32_API int KaprelGlobalLocks(void);  // outstanding locks over all live blocks
+KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps, including those whose deletion waits for a deselect
+KAPREL_WIN32_API int KaprelLiveDCs(void);  // screen contexts not released, memory contexts not deleted
+
+// The n-th call (1-based, counted from now) of the named function fails as
+// Windows' own does; 0 clears. Named: GlobalAlloc, GlobalReAlloc, GlobalLock,
+// GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
+// SelectObject, BitBlt, GetDIBits, StretchDIBits.
+KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
+// Calls of the named function since the library was loaded.
+KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);
+
+// Calls that break Windows' rules: an unknown or stale handle, an unlock
+// without a lock, a block freed while locked, a context released twice...
+// Windows answers them as it would; they are counted here as well.
+KAPREL_WIN32_API int KaprelMemoryGdiMisuses(void);
+KAPREL_WIN32_API const char *KaprelLastMemoryGdiMisuse(void);  // "" when none
+KAPREL_WIN32_API void KaprelClearMemoryGdiMisuses(void);
+
+// The screen's depth: 1, 8, 16, 24 or 32 bits per pixel (32 at start). A
+// bitmap compatible with the screen keeps only what that depth can hold; at
+// 8 bits and fewer, the nearest colour of the default palette. FALSE for any
+// other depth.
+KAPREL_WIN32_API BOOL KaprelSetScreenBitsPerPixel(int bits);
+KAPREL_WIN32_API int KaprelScreenBitsPerPixel(void);

@@ -1,0 +1,68 @@
+// Test helpers for pictures, DIBs and the platform under them: pictures made
+// from pixels and read back, the pixels of a packed DIB, and the platform's
+// failure points for allocation sweeps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_controls.h"
+#include "tests/support/harness.h"
+#include "tests/support/sweep.h"
+
+namespace kt {
+
+// Puts the platform's live objects into every snapshot (see
+// rbhost::CountPlatformObjects), once everything that sets itself up on
+// first use for the whole process has done so.
+void CountPlatformObjects();
+
+// width × height pixels of one colour (0x00RRGGBB).
+std::vector<uint32_t> Fill(int32_t width, int32_t height, uint32_t colour);
+
+// A Picture of these pixels (0x00RRGGBB, top row first), owned by the test.
+Owned MakePicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels);
+std::vector<uint32_t> PicturePixels(const void *picture);
+
+// A 40-byte header, BI_RGB, one plane, every other field 0.
+BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount);
+
+// A packed DIB of 24 bits per pixel, bottom-up, 40-byte header, in a new
+// movable global block; `extraColours` table entries sit between header and rows.
+HGLOBAL MakeDIB24(int32_t width, int32_t height, const std::vector<uint32_t> &pixels, uint32_t extraColours = 0);
+// The header of a packed DIB, and its bytes from the first pixel row to the block's end.
+BITMAPINFOHEADER DIBHeader(HGLOBAL dib);
+std::vector<uint8_t> DIBRows(HGLOBAL dib);
+// The pixels of a 24-bit packed DIB, top row first; empty for any other DIB.
+std::vector<uint32_t> DIBPixels(HGLOBAL dib);
+
+// The bits of a bitmap read at 24 bits per pixel, top row first.
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap);
+// A bitmap compatible with the screen holding these pixels.
+HBITMAP MakeBitmap(int32_t width, int32_t height, const std::vector<uint32_t> &pixels);
+
+// Pixels as text, for messages.
+std::string PixelText(const std::vector<uint32_t> &pixels);
+
+#ifndef _WIN32
+// The platform's allocations and GDI steps as failure points: every call of
+// the subset that makes something or can fail on its own.
+FailurePoint Win32Point(const std::string &function);
+std::vector<FailurePoint> Win32Points();
+
+// Sets the screen's depth for one scope.
+class ScreenDepth {
+public:
+    explicit ScreenDepth(int bits) : previous_(KaprelScreenBitsPerPixel()) { KaprelSetScreenBitsPerPixel(bits); }
+    ~ScreenDepth() { KaprelSetScreenBitsPerPixel(previous_); }
+    ScreenDepth(const ScreenDepth &) = delete;
+    ScreenDepth &operator=(const ScreenDepth &) = delete;
+
+private:
+    int previous_;
+};
+#endif
+
+}  // namespace kt
