@@ -1,15 +1,28 @@
 // kaprel-host: the stand-in host as a command-line tool.
 //   kaprel-host inspect [--markdown] LIBRARY...   prints what each library registers
+//   kaprel-host run [--library LIBRARY]... PROGRAM [ARGS...]
+//                                                 runs a program against the libraries
 #include <cstring>
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/inspect.h"
+#include "tools/kaprel-host/run.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: kaprel-host inspect [--markdown] LIBRARY...\n";
+    std::cerr << "usage: kaprel-host inspect [--markdown] LIBRARY...\n"
+                 "       kaprel-host run [--library LIBRARY]... PROGRAM [ARGS...]\n"
+                 "run loads the libraries named (by default every Kaprel library beside this tool),\n"
+                 "runs PROGRAM against them and exits with 0 when it ran to its end, 1 when it\n"
+                 "stopped with a run-time error, 2 when it could not start, 3 for a mistake in\n"
+                 "the program (syntax, names, types) and 4 when the host saw a library misbehave.\n";
     return 2;
 }
 
@@ -38,10 +51,29 @@ int Inspect(int argc, char **argv) {
     return status;
 }
 
+int Run(int argc, char **argv) {
+    lang::RunOptions options;
+    int i = 0;
+    while (i < argc && std::strcmp(argv[i], "--library") == 0) {
+        if (i + 1 >= argc) return Usage();
+        options.libraries.push_back(argv[i + 1]);
+        i += 2;
+    }
+    if (i >= argc) return Usage();
+    options.program = argv[i++];
+    for (; i < argc; ++i) options.arguments.push_back(argv[i]);
+#ifdef _WIN32
+    // Print writes the program's bytes as they are, lines ending in LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    return lang::RunProgram(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return Usage();
     if (std::strcmp(argv[1], "inspect") == 0) return Inspect(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
     return Usage();
 }

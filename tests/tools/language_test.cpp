@@ -1,0 +1,269 @@
+// The language of kaprel-host run, in-process: what programs print, where
+// their mistakes are reported, how overloads are chosen, and that calls reach
+// routines of every kind of signature with the right values on this ABI.
+#include <cstdio>
+#include <sstream>
+
+#include "platform/rbhost/records.h"
+#include "tests/support/harness.h"
+#include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/interpreter.h"
+#include "tools/kaprel-host/parser.h"
+#include "tools/kaprel-host/resolver.h"
+
+namespace {
+
+// A class registered the way a library registers one, with a routine for
+// each kind of result: its class data is the Double "Value" and a flag.
+struct ProbeData {
+    double value;
+    int32_t on;
+    int32_t unused;
+};
+
+ProbeData &Data(void *self) { return *static_cast<ProbeData *>(rbhost::InstanceData(self)); }
+
+double GetValue(void *self, int32_t) { return Data(self).value; }
+void SetValue(void *self, int32_t, double v) { Data(self).value = v; }
+unsigned char GetOn(void *self, int32_t) { return static_cast<unsigned char>(Data(self).on); }
+void SetOn(void *self, int32_t, int32_t v) { Data(self).on = v & 0xFF; }
+double Scale(void *self, int32_t by) { return Data(self).value * by; }
+// The two forms that differ only in their result.
+unsigned char IsBigBoolean(void *self, int32_t limit) { return Data(self).value > limit ? 2 : 0; }
+int32_t IsBigInteger(void *self, int32_t limit) { return Data(self).value > limit ? 7 : -7; }
+uint32_t Tint(void *, double x, double y) { return static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y); }
+void *Label(void *self, int32_t n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%g", static_cast<int>(n), Data(self).value);
+    return rbhost::NewString(text);
+}
+void Reset(void *self) { Data(self).value = 0; }
+void *Same(void *, void *other) { return other; }  // hands back a reference it does not own
+
+rbhost::RBPropertyRecord probeProperties[] = {
+    {0, "Value", "Double", 0, reinterpret_cast<void *>(&GetValue), reinterpret_cast<void *>(&SetValue), {}},
+    {0, "On", "Boolean", 0, reinterpret_cast<void *>(&GetOn), reinterpret_cast<void *>(&SetOn), {}},
+    {0, "Fixed", "Double", 0, reinterpret_cast<void *>(&GetValue), nullptr, {}},
+};
+
+rbhost::RBMethodRecord probeMethods[] = {
+    {reinterpret_cast<void *>(&Scale), 0, "Scale(by As Integer) As Double"},
+    {reinterpret_cast<void *>(&IsBigBoolean), 0, "IsBig(limit As Integer) As Boolean"},
+    {reinterpret_cast<void *>(&IsBigInteger), 0, "IsBig(limit As Integer) As Integer"},
+    {reinterpret_cast<void *>(&Tint), 0, "Tint(x As Double, y As Double) As Color"},
+    {reinterpret_cast<void *>(&Label), 0, "Label(n As Integer) As String"},
+    {reinterpret_cast<void *>(&Reset), 0, "Reset"},
+    {reinterpret_cast<void *>(&Same), 0, "Unknown(x As Widget) As Integer"},
+};
+
+rbhost::RBClassRecord probeClass = {5, "Probe", 0, sizeof(ProbeData), 0, {}, probeProperties, 3, probeMethods, 7, {}};
+
+void RegisterProbe() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    kt::Library("KaprelText");
+    auto reg = reinterpret_cast<void (*)(rbhost::RBClassRecord *)>(rbhost::Resolve("PluginRegisterClass"));
+    reg(&probeClass);
+}
+
+struct Outcome {
+    std::string printed;
+    bool failed = false;
+    lang::Stage stage = lang::Stage::Run;
+    int line = 0, column = 0;
+    std::string message;
+};
+
+class LanguageTest : public kt::HostTest {
+protected:
+    void SetUp() override {
+        RegisterProbe();
+        kt::HostTest::SetUp();
+    }
+
+    Outcome Run(const std::string &source) {
+        Outcome o;
+        lang::Catalogue catalogue;
+        lang::Context context;
+        std::ostringstream out;
+        try {
+            lang::Program program = lang::Parse(source);
+            lang::Resolve(program, catalogue);
+            lang::Interpreter interpreter(program, context, out);
+            interpreter.Run();
+        } catch (const lang::ProgramError &e) {
+            o.failed = true;
+            o.stage = e.stage;
+            o.line = e.pos.line;
+            o.column = e.pos.column;
+            o.message = e.what();
+        }
+        o.printed = out.str();
+        return o;
+    }
+};
+
+struct PrintCase {
+    const char *program;
+    const char *printed;
+};
+
+const PrintCase kPrints[] = {
+    // arithmetic, precedence and the text of values
+    {"Print 1 + 2 * 3", "7\n"},
+    {"Print (1 + 2) * 3", "9\n"},
+    {"Print 7 / 2", "3.5\n"},
+    {"Print 7 \\ 2 & \" \" & -7 \\ 2 & \" \" & -7 Mod 3", "3 -3 -1\n"},
+    {"Print 2147483647 + 1", "-2147483648\n"},
+    {"Print 0.1 + 0.2", "0.30000000000000004\n"},
+    {"Print 1e300 * 1e10 & \" \" & 2.0 & \" \" & 1.5e-7", "INF 2 1.5e-07\n"},
+    {"Print (1 = 1.0) & \" \" & (2 < 1.5)", "True False\n"},
+    {"Print \"a\" & 1 & True & &cFF8000", "a1True&h00FF8000\n"},
+    {"Print \"abc\" < \"abd\" And \"b\" > \"abc\"", "True\n"},
+    {"Print &hFF + &hFFFFFFFF", "254\n"},
+    {"Print Not True Or True", "True\n"},
+    {"Print 1 < 2 And 2 < 1", "False\n"},
+    {"Print (6 And 3) & \" \" & (6 Or 3) & \" \" & (Not 0)", "2 7 -1\n"},
+    {"Print \"say \"\"hi\"\"\"", "say \"hi\"\n"},
+    {"Print", "\n"},
+    // variables, conversions, blocks
+    {"Dim i As Integer = -2.7\nDim d As Double = 3\nPrint i & \" \" & d / 2", "-2 1.5\n"},
+    {"Dim a, b As String = \"x\"\nb = b + \"y\"\nPrint a & b", "xxy\n"},
+    {"Dim i As Integer\nFor i = 10 To 1 Step -3\nPrint i\nNext\nPrint \"after \" & i", "10\n7\n4\n1\nafter -2\n"},
+    {"For x As Double = 0 To 1 Step 0.25\nPrint x\nNext x", "0\n0.25\n0.5\n0.75\n1\n"},
+    {"For i As Integer = 3 To 1\nPrint i\nNext\nPrint \"none\"", "none\n"},
+    {"For i As Integer = 2147483646 To 2147483647\nPrint i\nNext", "2147483646\n2147483647\n"},
+    {"If 1 > 2 Then\nPrint 1\nElseIf 2 > 1 Then\nPrint 2\nElse\nPrint 3\nEnd If", "2\n"},
+    {"If False Then Print \"y\" Else Print \"n\"", "n\n"},
+    {"Dim m As MemoryBlock\nIf m = Nil Then Print \"nil\"", "nil\n"},
+    // And and Or look at their right side only when they must
+    {"Dim m As MemoryBlock\nIf m <> Nil And m.Size > 0 Then Print \"no\" Else Print \"short\"", "short\n"},
+    // line continuation and comments
+    {"Print 1 + _ ' more\n  2 // done\nRem nothing", "3\n"},
+    // built-ins
+    {"Print Str(5) & \"|\" & Str(2.5) & \"|\" & Hex(-1) & \"|\" & Val(\" 12.5x\")", "5|2.5|FFFFFFFF|12.5\n"},
+    {"Dim c As Color = RGB(1, 2, 3)\nPrint c.Red & c.Green & c.Blue & \" \" & c", "123 &h00010203\n"},
+    {"Print LenB(ChrB(0) + \"ab\") & \" \" & AscB(\"\xe9\") & \" \" & EncodeHex(\"\x82\xa0z\", True)", "3 233 82 A0 7A\n"},
+    {"Dim m As New MemoryBlock(8)\nm.Long(4) = -2\nm.Byte(0) = 300\nPrint m.Size & \" \" & m.Byte(0) & \" \" & m.Byte(4) & \" \" & m.Long(4)",
+     "8 44 254 -2\n"},
+    // the libraries' routines, by declaration
+    {"Print kpl_LenMid(\"A\" + ChrB(&h82) + ChrB(&hA0) + \"B\", 2, 1) = ChrB(&h82) + ChrB(&hA0)", "True\n"},
+    {"Print kpl_MidB(\"hello\", 2) & kpl_Mid(\"\", 1) & \"|\"", "ello|\n"},
+    // a class registered by a library: properties, methods of every result kind
+    {"Dim p As New Probe\np.Value = 2.5\np.On = True\nPrint p.Value & \" \" & p.On & \" \" & p.Fixed & \" \" & p.Scale(4)",
+     "2.5 True 2.5 10\n"},
+    {"Dim p As New Probe\np.Value = 3\nDim b As Boolean = p.IsBig(2)\nDim n As Integer = p.IsBig(2)\nDim d As Double = p.IsBig(5)\nPrint b & \" \" & n & \" \" & d",
+     "True 7 -7\n"},
+    {"Dim p As New Probe\np.Value = 3\nIf p.IsBig(1) Then Print \"big\"", "big\n"},
+    {"Dim p As New Probe\nPrint p.Tint(18, 52) & \" \" & p.Label(-4)\np.Value = 1.5\np.Reset\nPrint p.Label(1)",
+     "&h00120034 -4:0\n1:0\n"},
+    {"Dim p, q As New Probe\np.Value = 1\nPrint q.Value & \" \" & (p = q) & \" \" & (p = p)", "0 False True\n"},
+};
+
+TEST_F(LanguageTest, ProgramsPrintWhatTheyCompute) {
+    for (const PrintCase &c : kPrints) {
+        Outcome o = Run(c.program);
+        EXPECT_FALSE(o.failed) << c.program << "\n -> " << o.line << ":" << o.column << ": " << o.message;
+        EXPECT_EQ(o.printed, c.printed) << c.program;
+    }
+}
+
+struct MistakeCase {
+    const char *program;
+    lang::Stage stage;
+    int line, column;
+    const char *message;  // a part of it
+};
+
+using lang::Stage;
+
+const MistakeCase kMistakes[] = {
+    {"Print 1 +", Stage::Syntax, 1, 10, "expected a value"},
+    {"Print 99999999999", Stage::Syntax, 1, 7, "too large"},
+    {"Print 12abc", Stage::Syntax, 1, 9, "runs into a name"},
+    {"Print &c12345", Stage::Syntax, 1, 7, "six hexadecimal digits"},
+    {"Print 1 # 2", Stage::Syntax, 1, 9, "unexpected character"},
+    {"If True Then\nPrint 1\n", Stage::Syntax, 3, 1, "no End If"},
+    {"For i As Integer = 1 To 3\nPrint i\n", Stage::Syntax, 3, 1, "no Next"},
+    {"For i As Integer = 1 To 3\nNext j", Stage::Syntax, 2, 6, "closes the For of i"},
+    {"End If", Stage::Syntax, 1, 1, "cannot start a statement"},
+    {"Dim As Integer", Stage::Syntax, 1, 5, "expected a variable name"},
+    {"Print 1 2", Stage::Syntax, 1, 9, "expected the end of the statement"},
+    {"Dim x As Integre", Stage::Check, 1, 10, "unknown type Integre"},
+    {"x = 1", Stage::Check, 1, 1, "unknown variable x"},
+    {"Dim x As Integer\nDim X As Double", Stage::Check, 2, 5, "already declared, on line 1"},
+    {"Dim x As Integer = x", Stage::Check, 1, 20, "unknown name x"},
+    {"Print \"a\" - 1", Stage::Check, 1, 11, "cannot apply - to a String and an Integer"},
+    {"Print 1.5 Mod 2", Stage::Check, 1, 11, "cannot apply mod"},
+    {"If 1 Then Print 1", Stage::Check, 1, 4, "a condition must be a Boolean"},
+    {"Dim p As New Probe\nPrint p", Stage::Check, 2, 7, "Print shows a String"},
+    {"Dim p As New Probe\np.Missing", Stage::Check, 2, 3, "Probe has no method or property Missing"},
+    {"Dim p As New Probe\np.Value = \"x\"", Stage::Check, 2, 11, "cannot assign a String to a Double"},
+    {"Dim p As New Probe\np.Fixed = 1", Stage::Check, 2, 3, "Probe.Fixed is read-only"},
+    {"Dim p As New Probe\np.Value", Stage::Check, 2, 3, "a statement cannot be just a value"},
+    {"Dim p As New Probe\nPrint p.Scale(2.5)", Stage::Check, 2, 15, "must be an Integer, not a Double"},
+    {"Dim p As New Probe\nPrint p.IsBig(1)", Stage::Check, 2, 9, "IsBig is ambiguous here"},
+    {"Dim p As New Probe\nDim s As String = p.IsBig(1)", Stage::Check, 2, 21, "IsBig is ambiguous here"},
+    {"Dim p As New Probe\nPrint p.Unknown(1)", Stage::Check, 2, 9, "parameter type Widget is unknown"},
+    {"Dim s As String = kpl_Mid(\"a\", 1.5)", Stage::Check, 1, 32, "must be an Integer, not a Double"},
+    {"Print kpl_Mid", Stage::Check, 1, 7, "wrong arguments for kpl_Mid: given ()"},
+    {"Dim n As Integer\nn(1)", Stage::Check, 2, 1, "n is a variable"},
+    {"Dim c As New Color", Stage::Check, 1, 14, "New cannot make a Color"},
+    {"Print Nil.Size", Stage::Check, 1, 7, "Nil has no members"},
+    {"Dim c As Color = RGB(1, 2, 300)", Stage::Run, 1, 18, "from 0 to 255, not 300"},
+    {"Dim m As MemoryBlock\nm.Byte(0) = 1", Stage::Run, 2, 3, "Nil object"},
+    {"Dim m As New MemoryBlock(-1)", Stage::Run, 1, 14, "cannot have -1 bytes"},
+    {"For i As Integer = 1 To 2 Step 0\nNext", Stage::Run, 1, 32, "Step 0 never ends"},
+    {"Print Arg(1)", Stage::Run, 1, 7, "there is no argument 1"},
+};
+
+TEST_F(LanguageTest, MistakesAreReportedWhereTheyStand) {
+    for (const MistakeCase &c : kMistakes) {
+        Outcome o = Run(c.program);
+        ASSERT_TRUE(o.failed) << c.program << " printed " << o.printed;
+        EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(c.stage)) << c.program << ": " << o.message;
+        EXPECT_EQ(o.line, c.line) << c.program << ": " << o.message;
+        EXPECT_EQ(o.column, c.column) << c.program << ": " << o.message;
+        EXPECT_NE(o.message.find(c.message), std::string::npos) << c.program << ": " << o.message;
+    }
+}
+
+// Every routine and accessor that a built library registers can be called:
+// its types are known and a call form fits its signature.
+TEST_F(LanguageTest, EveryRegisteredDeclarationHasACallForm) {
+    for (const char *name : {"KaprelSurface", "KaprelMovie"}) {
+        std::FILE *f = std::fopen(kt::LibraryPath(name).c_str(), "rb");
+        if (!f) continue;  // not built in this tree yet
+        std::fclose(f);
+        kt::Library(name);
+    }
+    lang::Catalogue catalogue;
+    int checked = 0;
+    for (const rbhost::Method &m : rbhost::GlobalMethods()) {
+        for (const lang::Callable *c : catalogue.Globals(m.parsed.name)) {
+            if (c->builtin || c->declaration != m.declaration) continue;
+            EXPECT_EQ(c->problem, "") << m.declaration;
+            ++checked;
+        }
+    }
+    for (const rbhost::ClassRecord &cls : rbhost::Classes()) {
+        if (cls.name == "Probe") continue;
+        lang::Type type = cls.extension ? lang::TypeNamed(cls.name) : lang::Type::Object(cls.name);
+        for (const rbhost::Method &m : cls.methods) {
+            for (const lang::Callable *c : catalogue.Members(type, m.parsed.name)) {
+                if (c->declaration != m.declaration) continue;
+                EXPECT_EQ(c->problem, "") << cls.name << "." << m.declaration;
+                ++checked;
+            }
+        }
+        for (const rbhost::Property &p : cls.properties) {
+            const lang::PropertyAccess *a = catalogue.Property(type, p.name);
+            ASSERT_NE(a, nullptr) << cls.name << "." << p.name;
+            EXPECT_EQ(a->problem, "") << cls.name << "." << p.name;
+        }
+    }
+    EXPECT_GE(checked, 4);  // KaprelText's four at least
+}
+
+}  // namespace

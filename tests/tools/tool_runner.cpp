@@ -1,0 +1,161 @@
+#include "tests/tools/tool_runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/harness.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace kt {
+
+namespace {
+
+std::string ToolPath() {
+    // The tool is built beside the libraries and the tests.
+    std::string library = LibraryPath("kaprel-host");
+#ifdef _WIN32
+    return library.substr(0, library.size() - 4) + ".exe";
+#else
+    return library.substr(0, library.size() - 3);
+#endif
+}
+
+std::string ReadAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+int counter = 0;
+
+#ifdef _WIN32
+
+std::string Quote(const std::string &arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+    std::string out = "\"";
+    for (char c : arg) {
+        if (c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+HANDLE Inheritable(const std::string &path) {
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+ToolRun Spawn(const std::vector<std::string> &args, const std::string &outPath, const std::string &errPath) {
+    ToolRun run;
+    std::string command = Quote(ToolPath());
+    for (const std::string &a : args) command += " " + Quote(a);
+    HANDLE out = Inheritable(outPath), err = Inheritable(errPath);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        run.exitCode = static_cast<int>(code);
+        run.crashed = code >= 0xC0000000u;  // an exception code, not an exit status
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    return run;
+}
+
+#else
+
+ToolRun Spawn(const std::vector<std::string> &args, const std::string &outPath, const std::string &errPath) {
+    ToolRun run;
+    std::string tool = ToolPath();
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(tool.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        run.crashed = WIFSIGNALED(status);
+    }
+    return run;
+}
+
+#endif
+
+}  // namespace
+
+std::string TestOutFolder() {
+    std::string folder = KAPREL_TEST_OUT;
+#ifdef _WIN32
+    _mkdir(folder.c_str());
+#else
+    mkdir(folder.c_str(), 0755);
+#endif
+    return folder;
+}
+
+std::string WriteTestFile(const std::string &name, const std::string &bytes) {
+    std::string path = TestOutFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+ToolRun RunTool(const std::vector<std::string> &args) {
+#ifdef _WIN32
+    unsigned long process = GetCurrentProcessId();
+#else
+    unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    std::string base = TestOutFolder() + "/run" + std::to_string(process) + "-" + std::to_string(++counter);
+    ToolRun run = Spawn(args, base + ".out", base + ".err");
+    run.out = ReadAll(base + ".out");
+    run.err = ReadAll(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace kt

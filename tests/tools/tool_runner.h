@@ -1,0 +1,26 @@
+// Runs the built kaprel-host as a child process (under Wine, the Windows
+// build runs the Windows tool) and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kt {
+
+struct ToolRun {
+    int exitCode = -1;
+    bool crashed = false;  // ended by a signal or an exception, not by exit
+    std::string out, err;  // line ends as LF
+};
+
+// kaprel-host with these arguments, in the current folder.
+ToolRun RunTool(const std::vector<std::string> &args);
+
+// A folder of the build for what the tests write; made on first use.
+std::string TestOutFolder();
+// Writes a file there and gives its path.
+std::string WriteTestFile(const std::string &name, const std::string &bytes);
+
+std::vector<std::string> Lines(const std::string &text);
+
+}  // namespace kt

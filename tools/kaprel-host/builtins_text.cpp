@@ -1,0 +1,100 @@
+// Strings as bytes (the host keeps no encoding with them), files read and
+// written byte for byte, and the program's own arguments.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/kaprel-host/builtins.h"
+
+namespace lang {
+
+namespace {
+
+// LenB(s As String) As Integer: the number of bytes.
+Value LenB(Invocation &call) { return Value::Integer(static_cast<int32_t>(call.args[0].text.size())); }
+
+// AscB(s As String) As Integer: the first byte, 0 to 255; 0 for "".
+Value AscB(Invocation &call) {
+    const std::string &s = call.args[0].text;
+    return Value::Integer(s.empty() ? 0 : static_cast<unsigned char>(s[0]));
+}
+
+// ChrB(n As Integer) As String: one byte; n outside 0 to 255 stops the program.
+Value ChrB(Invocation &call) {
+    int32_t n = call.args[0].integer;
+    if (n < 0 || n > 255) call.Fail("ChrB takes a byte from 0 to 255, not " + std::to_string(n));
+    return Value::String(std::string(1, static_cast<char>(n)));
+}
+
+std::string HexBytes(const std::string &bytes, bool spaces) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (spaces && i) out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// EncodeHex(s As String) As String: "8A41"; with True, "8A 41".
+Value EncodeHex(Invocation &call) { return Value::String(HexBytes(call.args[0].text, false)); }
+Value EncodeHexSpaced(Invocation &call) { return Value::String(HexBytes(call.args[0].text, call.args[1].boolean)); }
+
+// ReadFile(path As String) As String: the file's bytes unchanged (Shift-JIS
+// text stays Shift-JIS). A file that cannot be read stops the program.
+Value ReadFile(Invocation &call) {
+    const std::string &path = call.args[0].text;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) call.Fail("cannot read the file " + path + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) call.Fail("cannot read the file " + path);
+    return Value::String(bytes);
+}
+
+// WriteFile(path As String, bytes As String): writes the bytes as they are.
+Value WriteFile(Invocation &call) {
+    const std::string &path = call.args[0].text;
+    const std::string &bytes = call.args[1].text;
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) call.Fail("cannot write the file " + path + ": " + std::strerror(errno));
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) call.Fail("cannot write the file " + path);
+    return Value{};
+}
+
+// ArgCount As Integer; Arg(n As Integer) As String, n from 1.
+Value ArgCount(Invocation &call) { return Value::Integer(static_cast<int32_t>(call.context->arguments.size())); }
+
+Value Arg(Invocation &call) {
+    int32_t n = call.args[0].integer;
+    const std::vector<std::string> &args = call.context->arguments;
+    if (n < 1 || static_cast<size_t>(n) > args.size())
+        call.Fail("there is no argument " + std::to_string(n) + " (the program was given " + std::to_string(args.size()) + ")");
+    return Value::String(args[static_cast<size_t>(n) - 1]);
+}
+
+const BuiltinMethod kMethods[] = {
+    {nullptr, "LenB(s As String) As Integer", &LenB},
+    {nullptr, "AscB(s As String) As Integer", &AscB},
+    {nullptr, "ChrB(n As Integer) As String", &ChrB},
+    {nullptr, "EncodeHex(s As String) As String", &EncodeHex},
+    {nullptr, "EncodeHex(s As String, spaces As Boolean) As String", &EncodeHexSpaced},
+    {nullptr, "ReadFile(path As String) As String", &ReadFile},
+    {nullptr, "WriteFile(path As String, bytes As String)", &WriteFile},
+    {nullptr, "ArgCount As Integer", &ArgCount},
+    {nullptr, "Arg(n As Integer) As String", &Arg},
+};
+
+}  // namespace
+
+BuiltinSet TextBuiltins() { return MakeBuiltinSet(kMethods); }
+
+}  // namespace lang

@@ -1,0 +1,40 @@
+// Runs a resolved program.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "tools/kaprel-host/ast.h"
+#include "tools/kaprel-host/members.h"
+
+namespace lang {
+
+class Interpreter {
+public:
+    Interpreter(const Program &program, Context &context, std::ostream &out);
+    // Throws ProgramError (Run) where the program stops with a mistake.
+    void Run();
+    // Drops every value the program still holds.
+    void Clear() { std::vector<Value>().swap(slots_); }
+
+private:
+    void Exec(const Block &block);
+    void ExecStatement(const Stmt &s);
+    void ExecFor(const Stmt &s);
+    void Assign(const Expr &target, Value value);
+    Value Eval(const Expr &e);
+    Value Invoke(const Expr &e);
+    Value GetProperty(const Expr &e);
+    Value Unary(const Expr &e);
+    Value Binary(const Expr &e);
+    Value Compare(const Expr &e, const Value &l, const Value &r);
+    std::vector<Value> Arguments(const std::vector<ExprPtr> &args);
+    void NeedObject(const Value &object, Pos pos, const std::string &what);
+
+    const Program &program_;
+    Context &context_;
+    std::ostream &out_;
+    std::vector<Value> slots_;
+};
+
+}  // namespace lang

@@ -1,0 +1,430 @@
+#include "tools/kaprel-host/parser.h"
+
+#include "tools/kaprel-host/lexer.h"
+
+namespace lang {
+
+namespace {
+
+// Words that end a block or cannot start an expression.
+const char *const kReserved[] = {"dim", "as", "new", "if", "then", "else", "elseif", "end", "for", "to",
+                                 "step", "next", "print", "and", "or", "not", "mod", "true", "false", "nil"};
+
+bool IsReserved(const std::string &name) {
+    for (const char *word : kReserved)
+        if (Lower(name) == word) return true;
+    return false;
+}
+
+std::string Describe(const Token &t) {
+    switch (t.kind) {
+        case Tok::Newline: return "the end of the line";
+        case Tok::End: return "the end of the program";
+        case Tok::String: return "a string";
+        case Tok::Integer:
+        case Tok::Double:
+        case Tok::Color: return "the number " + t.text;
+        default: return "'" + t.text + "'";
+    }
+}
+
+ExprPtr NewExpr(ExprKind kind, Pos pos) {
+    ExprPtr e = std::make_unique<Expr>();
+    e->kind = kind;
+    e->pos = pos;
+    return e;
+}
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+
+    Program Run() {
+        Program program;
+        SkipNewlines();
+        program.statements = ParseBlock({});
+        if (Peek().kind != Tok::End) Fail(Peek(), Describe(Peek()) + " without a matching statement before it");
+        return program;
+    }
+
+private:
+    std::vector<Token> t_;
+    size_t k_ = 0;
+
+    const Token &Peek(size_t ahead = 0) const { return t_[std::min(k_ + ahead, t_.size() - 1)]; }
+    const Token &Next() {
+        const Token &t = Peek();
+        if (k_ < t_.size() - 1) ++k_;
+        return t;
+    }
+    [[noreturn]] void Fail(const Token &at, const std::string &message) {
+        throw ProgramError(Stage::Syntax, at.pos, message);
+    }
+    bool IsWord(const Token &t, const char *word) const { return t.kind == Tok::Name && Lower(t.text) == word; }
+    bool IsOp(const Token &t, const char *op) const { return t.kind == Tok::Op && t.text == op; }
+    bool TakeWord(const char *word) {
+        if (!IsWord(Peek(), word)) return false;
+        Next();
+        return true;
+    }
+    bool TakeOp(const char *op) {
+        if (!IsOp(Peek(), op)) return false;
+        Next();
+        return true;
+    }
+    void ExpectWord(const char *word, const char *display) {
+        if (!TakeWord(word)) Fail(Peek(), std::string("expected ") + display + " here, found " + Describe(Peek()));
+    }
+    void ExpectOp(const char *op) {
+        if (!TakeOp(op)) Fail(Peek(), std::string("expected '") + op + "' here, found " + Describe(Peek()));
+    }
+    const Token &ExpectName(const char *what) {
+        if (Peek().kind != Tok::Name || IsReserved(Peek().text))
+            Fail(Peek(), std::string("expected ") + what + " here, found " + Describe(Peek()));
+        return Next();
+    }
+    void SkipNewlines() {
+        while (Peek().kind == Tok::Newline) Next();
+    }
+    void EndOfStatement() {
+        if (Peek().kind != Tok::Newline && Peek().kind != Tok::End)
+            Fail(Peek(), "expected the end of the statement, found " + Describe(Peek()));
+        SkipNewlines();
+    }
+
+    // Statements up to (not including) a line that starts with one of the
+    // words that close the block, or the end of the program.
+    Block ParseBlock(const std::vector<const char *> &closers) {
+        Block block;
+        for (;;) {
+            const Token &t = Peek();
+            if (t.kind == Tok::End) return block;
+            for (const char *word : closers)
+                if (IsWord(t, word)) return block;
+            block.push_back(ParseStatement());
+            EndOfStatement();
+        }
+    }
+
+    Stmt ParseStatement() {
+        const Token &t = Peek();
+        if (IsWord(t, "dim")) return ParseDim();
+        if (IsWord(t, "if")) return ParseIf();
+        if (IsWord(t, "for")) return ParseFor();
+        if (IsWord(t, "print")) return ParsePrint();
+        if (t.kind == Tok::Name && IsReserved(t.text)) Fail(t, "'" + t.text + "' cannot start a statement");
+        return ParseSimple();
+    }
+
+    Stmt ParseDim() {
+        Stmt s;
+        s.kind = StmtKind::Dim;
+        s.pos = Next().pos;
+        do {
+            const Token &name = ExpectName("a variable name");
+            s.names.push_back(name.text);
+            s.namePos.push_back(name.pos);
+        } while (TakeOp(","));
+        ExpectWord("as", "As");
+        if (IsWord(Peek(), "new")) {
+            s.init = ParseNew();
+            s.typeName = s.init->name;
+            s.typePos = s.init->pos;
+            return s;
+        }
+        const Token &type = ExpectName("a type");
+        s.typeName = type.text;
+        s.typePos = type.pos;
+        if (TakeOp("=")) s.init = ParseExpression();
+        return s;
+    }
+
+    Stmt ParseIf() {
+        Stmt s;
+        s.kind = StmtKind::If;
+        s.pos = Next().pos;
+        s.conds.push_back(ParseExpression());
+        ExpectWord("then", "Then");
+        if (Peek().kind != Tok::Newline) {
+            // If c Then statement [Else statement], all on one line.
+            s.blocks.emplace_back();
+            s.blocks.back().push_back(ParseStatement());
+            if (TakeWord("else")) {
+                s.blocks.emplace_back();
+                s.blocks.back().push_back(ParseStatement());
+            }
+            return s;
+        }
+        SkipNewlines();
+        s.blocks.push_back(ParseBlock({"elseif", "else", "end"}));
+        for (;;) {
+            if (TakeWord("elseif")) {
+                s.conds.push_back(ParseExpression());
+                ExpectWord("then", "Then");
+                EndOfStatement();
+                s.blocks.push_back(ParseBlock({"elseif", "else", "end"}));
+            } else if (TakeWord("else")) {
+                EndOfStatement();
+                s.blocks.push_back(ParseBlock({"end"}));
+                if (!IsWord(Peek(), "end")) Fail(Peek(), "this If has no End If");
+            } else {
+                break;
+            }
+        }
+        const Token &end = Peek();
+        if (!TakeWord("end")) Fail(end, "this If has no End If");
+        ExpectWord("if", "If (after End)");
+        return s;
+    }
+
+    Stmt ParseFor() {
+        Stmt s;
+        s.kind = StmtKind::For;
+        s.pos = Next().pos;
+        const Token &name = ExpectName("the loop variable");
+        s.names.push_back(name.text);
+        s.namePos.push_back(name.pos);
+        if (TakeWord("as")) {
+            const Token &type = ExpectName("a type");
+            s.typeName = type.text;
+            s.typePos = type.pos;
+        }
+        ExpectOp("=");
+        s.init = ParseExpression();
+        ExpectWord("to", "To");
+        s.limit = ParseExpression();
+        if (TakeWord("step")) s.step = ParseExpression();
+        EndOfStatement();
+        s.blocks.push_back(ParseBlock({"next"}));
+        if (!TakeWord("next")) Fail(Peek(), "this For has no Next");
+        if (Peek().kind == Tok::Name && !IsReserved(Peek().text)) {
+            const Token &again = Next();
+            if (!SameName(again.text, name.text))
+                Fail(again, "Next " + again.text + " closes the For of " + name.text);
+        }
+        return s;
+    }
+
+    Stmt ParsePrint() {
+        Stmt s;
+        s.kind = StmtKind::Print;
+        s.pos = Next().pos;
+        if (Peek().kind != Tok::Newline && Peek().kind != Tok::End && !IsWord(Peek(), "else"))
+            s.value = ParseExpression();
+        return s;
+    }
+
+    // An assignment, or a method called as a statement: with its arguments
+    // in ( ) or after the name, separated by commas.
+    Stmt ParseSimple() {
+        Stmt s;
+        s.pos = Peek().pos;
+        ExprPtr target = ParsePostfix();
+        if (TakeOp("=")) {
+            if (target->kind != ExprKind::Name && target->kind != ExprKind::Member && target->kind != ExprKind::Call)
+                Fail(t_[k_ - 1], "only a variable or a property can be assigned to");
+            s.kind = StmtKind::Assign;
+            s.target = std::move(target);
+            s.value = ParseExpression();
+            return s;
+        }
+        s.kind = StmtKind::Call;
+        bool endsHere = Peek().kind == Tok::Newline || Peek().kind == Tok::End || IsWord(Peek(), "else");
+        if (target->kind == ExprKind::Name || target->kind == ExprKind::Member) {
+            ExprPtr call = NewExpr(ExprKind::Call, target->pos);
+            call->left = std::move(target);
+            if (!endsHere) {
+                do call->args.push_back(ParseExpression());
+                while (TakeOp(","));
+            }
+            s.value = std::move(call);
+        } else if (target->kind == ExprKind::Call && endsHere) {
+            s.value = std::move(target);
+        } else {
+            Fail(endsHere ? t_[k_ - 1] : Peek(), "expected a method call or an assignment");
+        }
+        return s;
+    }
+
+    // Or < And < Not < comparisons < & < + - < * / \ Mod < unary - < postfix
+    ExprPtr ParseExpression() { return ParseOr(); }
+
+    ExprPtr Binary(ExprPtr left, const Token &op, ExprPtr right) {
+        ExprPtr e = NewExpr(ExprKind::Binary, op.pos);
+        e->name = Lower(op.text);
+        e->left = std::move(left);
+        e->right = std::move(right);
+        return e;
+    }
+
+    ExprPtr ParseOr() {
+        ExprPtr left = ParseAnd();
+        while (IsWord(Peek(), "or")) {
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseAnd());
+        }
+        return left;
+    }
+
+    ExprPtr ParseAnd() {
+        ExprPtr left = ParseNot();
+        while (IsWord(Peek(), "and")) {
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseNot());
+        }
+        return left;
+    }
+
+    ExprPtr ParseNot() {
+        if (IsWord(Peek(), "not")) {
+            const Token &op = Next();
+            ExprPtr e = NewExpr(ExprKind::Unary, op.pos);
+            e->name = "not";
+            e->left = ParseNot();
+            return e;
+        }
+        return ParseComparison();
+    }
+
+    ExprPtr ParseComparison() {
+        ExprPtr left = ParseConcat();
+        static const char *const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
+        for (;;) {
+            bool found = false;
+            for (const char *op : kOps) found = found || IsOp(Peek(), op);
+            if (!found) return left;
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseConcat());
+        }
+    }
+
+    ExprPtr ParseConcat() {
+        ExprPtr left = ParseAdditive();
+        while (IsOp(Peek(), "&")) {
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseAdditive());
+        }
+        return left;
+    }
+
+    ExprPtr ParseAdditive() {
+        ExprPtr left = ParseMultiplicative();
+        while (IsOp(Peek(), "+") || IsOp(Peek(), "-")) {
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseMultiplicative());
+        }
+        return left;
+    }
+
+    ExprPtr ParseMultiplicative() {
+        ExprPtr left = ParseUnary();
+        while (IsOp(Peek(), "*") || IsOp(Peek(), "/") || IsOp(Peek(), "\\") || IsWord(Peek(), "mod")) {
+            const Token &op = Next();
+            left = Binary(std::move(left), op, ParseUnary());
+        }
+        return left;
+    }
+
+    ExprPtr ParseUnary() {
+        if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
+            const Token &op = Next();
+            ExprPtr operand = ParseUnary();
+            if (op.text == "+") return operand;
+            ExprPtr e = NewExpr(ExprKind::Unary, op.pos);
+            e->name = "-";
+            e->left = std::move(operand);
+            return e;
+        }
+        return ParsePostfix();
+    }
+
+    std::vector<ExprPtr> ParseArguments() {
+        std::vector<ExprPtr> args;
+        ExpectOp("(");
+        if (TakeOp(")")) return args;
+        do args.push_back(ParseExpression());
+        while (TakeOp(","));
+        ExpectOp(")");
+        return args;
+    }
+
+    ExprPtr ParseNew() {
+        const Token &word = Next();
+        const Token &cls = ExpectName("a class name after New");
+        ExprPtr e = NewExpr(ExprKind::New, cls.pos);
+        (void)word;
+        e->name = cls.text;
+        if (IsOp(Peek(), "(")) e->args = ParseArguments();
+        return e;
+    }
+
+    ExprPtr ParsePostfix() {
+        ExprPtr e = ParsePrimary();
+        for (;;) {
+            if (IsOp(Peek(), ".")) {
+                Next();
+                const Token &name = Peek();
+                if (name.kind != Tok::Name) Fail(name, "expected a member name after '.', found " + Describe(name));
+                Next();
+                ExprPtr m = NewExpr(ExprKind::Member, name.pos);
+                m->name = name.text;
+                m->left = std::move(e);
+                e = std::move(m);
+            } else if (IsOp(Peek(), "(") && (e->kind == ExprKind::Name || e->kind == ExprKind::Member)) {
+                ExprPtr call = NewExpr(ExprKind::Call, e->pos);
+                call->args = ParseArguments();
+                call->parenthesized = true;
+                call->left = std::move(e);
+                e = std::move(call);
+            } else {
+                return e;
+            }
+        }
+    }
+
+    ExprPtr Literal(const Token &t, Value v) {
+        ExprPtr e = NewExpr(ExprKind::Literal, t.pos);
+        e->literal = std::move(v);
+        return e;
+    }
+
+    ExprPtr ParsePrimary() {
+        const Token &t = Peek();
+        switch (t.kind) {
+            case Tok::Integer: Next(); return Literal(t, Value::Integer(t.integer));
+            case Tok::Double: Next(); return Literal(t, Value::Double(t.number));
+            case Tok::String: Next(); return Literal(t, Value::String(t.text));
+            case Tok::Color: Next(); return Literal(t, Value::Color(t.color));
+            case Tok::Name: break;
+            case Tok::Op:
+                if (t.text == "(") {
+                    Next();
+                    ExprPtr inner = ParseExpression();
+                    ExpectOp(")");
+                    return inner;
+                }
+                Fail(t, "expected a value here, found " + Describe(t));
+            default: Fail(t, "expected a value here, found " + Describe(t));
+        }
+        if (IsWord(t, "true") || IsWord(t, "false")) {
+            Next();
+            return Literal(t, Value::Boolean(IsWord(t, "true")));
+        }
+        if (IsWord(t, "nil")) {
+            Next();
+            return Literal(t, Value::Nil());
+        }
+        if (IsWord(t, "new")) return ParseNew();
+        if (IsReserved(t.text)) Fail(t, "expected a value here, found " + Describe(t));
+        Next();
+        ExprPtr e = NewExpr(ExprKind::Name, t.pos);
+        e->name = t.text;
+        return e;
+    }
+};
+
+}  // namespace
+
+Program Parse(const std::string &source) { return Parser(Lex(source)).Run(); }
+
+}  // namespace lang

@@ -1,0 +1,22 @@
+// Reads a program in the host language's subset:
+//   Dim a[, b] As [New] Type [= expr]
+//   target = expr
+//   call [args]            (a method called as a statement, with or without ( ))
+//   If expr Then ... [ElseIf expr Then ...] [Else ...] End If   (or on one line)
+//   For v [As Type] = a To b [Step s] ... Next [v]
+//   Print [expr]
+// with Or, And, Not, = <> < > <= >=, &, + -, * / \ Mod, unary -, calls,
+// members, New Class[(args)], and Integer, Double, String, Color (&cRRGGBB),
+// True, False and Nil literals.
+#pragma once
+
+#include <string>
+
+#include "tools/kaprel-host/ast.h"
+
+namespace lang {
+
+// Throws ProgramError (Syntax) at the first mistake.
+Program Parse(const std::string &source);
+
+}  // namespace lang

@@ -1,0 +1,18 @@
+// Calls a library's registered routine with a program's values: each value
+// passed as its declared type (a String as a new host String, kept for the
+// call), the result taken back as a value (a String's bytes copied and the
+// String released, a new object adopted).
+#pragma once
+
+#include <vector>
+
+#include "tools/kaprel-host/members.h"
+
+namespace lang {
+
+// args: the object first for a member, then the declared parameters.
+Value CallRoutine(const Callable &callable, const std::vector<Value> &args);
+Value GetRoutineProperty(const PropertyAccess &property, const Value &object);
+void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value);
+
+}  // namespace lang

@@ -1,0 +1,113 @@
+#include "tools/kaprel-host/run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/rbhost/rbhost.h"
+#include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/interpreter.h"
+#include "tools/kaprel-host/parser.h"
+#include "tools/kaprel-host/plugins.h"
+#include "tools/kaprel-host/resolver.h"
+
+namespace lang {
+
+namespace {
+
+bool ReadProgram(const std::string &path, std::string &text, std::string &problem) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) problem = "read error";
+    return ok;
+}
+
+const char *StageLabel(Stage stage) {
+    switch (stage) {
+        case Stage::Syntax: return "syntax error";
+        case Stage::Check: return "error";
+        case Stage::Run: return "run-time error";
+    }
+    return "error";
+}
+
+std::string Message(const std::string &program, const ProgramError &e) {
+    return program + ":" + std::to_string(e.pos.line) + ":" + std::to_string(e.pos.column) + ": " +
+           StageLabel(e.stage) + ": " + e.what() + "\n";
+}
+
+bool ReportMisuses(std::ostream &err) {
+    for (const std::string &misuse : rbhost::Misuses()) err << "kaprel-host: host misuse: " << misuse << "\n";
+    return !rbhost::Misuses().empty();
+}
+
+}  // namespace
+
+int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
+    std::string source, problem;
+    if (!ReadProgram(options.program, source, problem)) {
+        err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
+        return kCannotStart;
+    }
+
+    std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
+    for (const std::string &path : libraries) {
+        if (!rbhost::LoadPlugin(path).ok()) {
+            err << "kaprel-host: cannot load " << path << " as a plug-in\n";
+            return kCannotStart;
+        }
+    }
+    if (ReportMisuses(err)) return kHostTrouble;
+    // The host's own records of calls would count as the program's leftovers.
+    rbhost::ResetForTest();
+
+    Program program;
+    Catalogue catalogue;
+    try {
+        program = Parse(source);
+        Resolve(program, catalogue);
+    } catch (const ProgramError &e) {
+        err << Message(options.program, e);
+        return kMistake;
+    }
+
+    // What the program makes, it drops again at its end; anything still live
+    // then was left behind by a library. Everything said about the run is
+    // said after the last count, and the output stream has been flushed once
+    // before the first, so that neither counts as left behind. A run that
+    // stopped is not counted: the stop itself takes memory.
+    out.flush();
+    rbhost::Snapshot before = rbhost::TakeSnapshot();
+    Context context;
+    context.arguments = options.arguments;
+    Interpreter interpreter(program, context, out);
+    int status = kRan;
+    std::string stopped;
+    try {
+        interpreter.Run();
+    } catch (const ProgramError &e) {
+        stopped = Message(options.program, e);
+        status = kStopped;
+    }
+    interpreter.Clear();
+    out.flush();
+    std::vector<std::string> misuses = rbhost::Misuses();
+    rbhost::ResetForTest();
+    rbhost::Snapshot after = rbhost::TakeSnapshot();
+    err << stopped;
+    for (const std::string &misuse : misuses) err << "kaprel-host: host misuse: " << misuse << "\n";
+    bool leftBehind = status == kRan && !(after == before);
+    if (leftBehind) err << "kaprel-host: left behind after the run: " << before.Difference(after) << "\n";
+    if (status == kRan && (!misuses.empty() || leftBehind)) status = kHostTrouble;
+    return status;
+}
+
+}  // namespace lang

@@ -1,0 +1,29 @@
+// Positions in a program and the mistakes reported at them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lang {
+
+struct Pos {
+    int line = 0;    // 1-based
+    int column = 0;  // 1-based, in bytes
+};
+
+// When a mistake is found: while reading the program, while resolving its
+// names and types before it runs, or while it runs.
+enum class Stage { Syntax, Check, Run };
+
+struct ProgramError : std::runtime_error {
+    ProgramError(Stage stage, Pos pos, const std::string &message)
+        : std::runtime_error(message), stage(stage), pos(pos) {}
+    Stage stage;
+    Pos pos;
+};
+
+// Names of the language are compared without regard to case.
+std::string Lower(const std::string &s);
+bool SameName(const std::string &a, const std::string &b);
+
+}  // namespace lang

@@ -1,0 +1,110 @@
+#include "tools/kaprel-host/values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rbhost/rbhost.h"
+
+namespace lang {
+
+HostRef::~HostRef() { rbhost::Release(object_); }
+
+namespace {
+
+Value Of(Base base) {
+    Value out;
+    out.type = Type::Of(base);
+    return out;
+}
+
+}  // namespace
+
+Value Value::Integer(int32_t v) {
+    Value out = Of(Base::Integer);
+    out.integer = v;
+    return out;
+}
+
+Value Value::Double(double v) {
+    Value out = Of(Base::Double);
+    out.number = v;
+    return out;
+}
+
+Value Value::Boolean(bool v) {
+    Value out = Of(Base::Boolean);
+    out.boolean = v;
+    return out;
+}
+
+Value Value::Color(uint32_t v) {
+    Value out = Of(Base::Color);
+    out.color = v;
+    return out;
+}
+
+Value Value::String(std::string bytes) {
+    Value out = Of(Base::String);
+    out.text = std::move(bytes);
+    return out;
+}
+
+Value Value::Nil() { return Of(Base::Nil); }
+
+Value Value::Adopt(const std::string &cls, void *object) {
+    Value out;
+    out.type = Type::Object(cls);
+    if (object) out.ref = std::make_shared<HostRef>(object);
+    return out;
+}
+
+Value DefaultOf(const Type &type) {
+    if (type.base == Base::Object) return Value::Adopt(type.cls, nullptr);
+    Value out;
+    out.type = type;
+    return out;
+}
+
+int32_t TruncateToInteger(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+Value Convert(const Value &value, const Type &to) {
+    if (value.type == to) return value;
+    if (value.type.base == Base::Integer && to.base == Base::Double) return Value::Double(value.integer);
+    if (value.type.base == Base::Double && to.base == Base::Integer) return Value::Integer(TruncateToInteger(value.number));
+    if (value.type.base == Base::Nil && to.base == Base::Object) return Value::Adopt(to.cls, nullptr);
+    return value;
+}
+
+std::string FormatDouble(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buffer[64];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+std::string TextOf(const Value &value) {
+    switch (value.type.base) {
+        case Base::Integer: return std::to_string(value.integer);
+        case Base::Double: return FormatDouble(value.number);
+        case Base::Boolean: return value.boolean ? "True" : "False";
+        case Base::Color: {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "&h%08X", static_cast<unsigned>(value.color));
+            return buffer;
+        }
+        case Base::String: return value.text;
+        case Base::Nil: return "Nil";
+        case Base::Object: return value.object() ? value.type.cls : "Nil";
+        case Base::None: break;
+    }
+    return {};
+}
+
+}  // namespace lang

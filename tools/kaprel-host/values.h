@@ -1,0 +1,62 @@
+// Values of a running program. Host objects (Pictures, MemoryBlocks,
+// Movies, plug-in class instances, ...) are held by reference: the program
+// owns one host reference per object it was given, dropped when the last
+// value that holds it goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tools/kaprel-host/types.h"
+
+namespace lang {
+
+class HostRef {
+public:
+    explicit HostRef(void *object) : object_(object) {}
+    HostRef(const HostRef &) = delete;
+    HostRef &operator=(const HostRef &) = delete;
+    ~HostRef();
+    void *get() const { return object_; }
+
+private:
+    void *object_;
+};
+
+struct Value {
+    Type type;
+    int32_t integer = 0;
+    double number = 0;
+    bool boolean = false;
+    uint32_t color = 0;      // 0x00RRGGBB
+    std::string text;        // a String's bytes
+    std::shared_ptr<HostRef> ref;
+
+    void *object() const { return ref ? ref->get() : nullptr; }
+
+    static Value Integer(int32_t v);
+    static Value Double(double v);
+    static Value Boolean(bool v);
+    static Value Color(uint32_t v);
+    static Value String(std::string bytes);
+    static Value Nil();
+    // Takes over one host reference (nil gives a Nil of that class).
+    static Value Adopt(const std::string &cls, void *object);
+};
+
+// The value a Dim gives: 0, 0.0, False, &c000000, "" or Nil.
+Value DefaultOf(const Type &type);
+
+// Converts for an assignment or an argument the types allow (see Assignable).
+Value Convert(const Value &value, const Type &to);
+
+// Double to Integer: toward zero, saturating out of range, NaN gives 0.
+int32_t TruncateToInteger(double value);
+
+// The text Print and & give: Integers in decimal, Doubles in the shortest
+// form that reads back the same, True/False, Colors as &h00RRGGBB.
+std::string TextOf(const Value &value);
+std::string FormatDouble(double value);
+
+}  // namespace lang
