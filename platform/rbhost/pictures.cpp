@@ -64,13 +64,17 @@ PictureObject *MakePicture(int32_t width, int32_t height) {
 int32_t LockDescriptionService(void *picture, RBPictureDescription *description) {
     LogCall("lockPictureDescription", picture);
     PictureObject *p = LivePicture(picture, "lockPictureDescription");
-    if (!p || CallFails("lockPictureDescription")) return 0;
+    if (!p) return 0;
     if (!description) {
         NoteMisuse("lockPictureDescription without a description to fill");
         return 0;
     }
-    description->hostWord0 = 0x50494354;  // the host's own words: "PICT" and a lock generation
-    description->hostWord1 = ++p->locks;
+    // A failing description still takes its lock: callers cannot tell (the
+    // result is not relied on) and always unlock.
+    ++p->locks;
+    if (CallFails("lockPictureDescription")) return 0;
+    description->hostWord0 = 0x50494354;  // the host's own words: "PICT" and the lock count
+    description->hostWord1 = p->locks;
     description->width = p->width;
     description->height = p->height;
     return 1;
@@ -198,7 +202,9 @@ int PictureLockCount(const void *picture) {
 
 void AddPictureServices() {
     AddSnapshotContributor(&ContributeLocks);
-    CountPlatformObjects();
+#ifndef _WIN32
+    CountPlatformObjects();  // Windows' process heap is counted only from before a test on
+#endif
     AddServiceFn("lockPictureDescription", &LockDescriptionService);
     AddServiceFn("unlockPictureDescription", &UnlockDescriptionService);
     AddServiceFn("drawPicturePrimitive", &DrawService);

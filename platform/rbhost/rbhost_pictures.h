@@ -20,8 +20,10 @@ void *NewMemoryBlock(const std::string &bytes);
 std::string MemoryBlockBytes(const void *block);
 
 // Puts the platform's live global blocks, GDI objects and device contexts
-// into every snapshot, as far as the platform can tell them. Loading a
-// library does it; a test that uses the platform without one calls it.
+// into every snapshot, as far as the platform can tell them. The project's
+// Win32 is counted from the host's first service on; under Windows, where
+// only the process heap's blocks can be counted and a count taken in the
+// middle of a test would be wrong, a test calls this before its baseline.
 void CountPlatformObjects();
 
 }  // namespace rbhost

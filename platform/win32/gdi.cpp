@@ -369,8 +369,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
         return 0;
     }
     if (!info || usage != DIB_RGB_COLORS || !ReadLayout(&info->bmiHeader, l)) return 0;
+    if (l.stride > 0xFFFFFFFFu / static_cast<uint64_t>(l.height)) return 0;  // biSizeImage cannot say it
     uint64_t sizeImage = static_cast<uint64_t>(l.stride) * static_cast<uint64_t>(l.height);
-    if (sizeImage > 0xFFFFFFFFu) return 0;
     info->bmiHeader.biSizeImage = static_cast<DWORD>(sizeImage);
     if (!bits) return 1;
     int written = 0;
