@@ -146,13 +146,18 @@ FailurePoint Win32Point(const std::string &function) {
             [function](int n) { KaprelFailMemoryGdiCall(function.c_str(), n); }};
 }
 
-std::vector<FailurePoint> Win32Points() {
-    std::vector<FailurePoint> points;
+namespace {
+
+// SelectObject is left out: a failure to select the previous bitmap back
+// cannot be recovered from, and never happens; its first use is swept on its own.
+const bool kWin32PointsAdded = [] {
     for (const char *f : {"GlobalAlloc", "GlobalReAlloc", "GlobalLock", "GetDC", "CreateCompatibleDC",
                           "CreateCompatibleBitmap", "CreateDIBitmap", "BitBlt", "GetDIBits"})
-        points.push_back(Win32Point(f));
-    return points;
-}
+        AddFailurePoint(Win32Point(f));
+    return true;
+}();
+
+}  // namespace
 #endif
 
 }  // namespace kt

@@ -47,10 +47,11 @@ HBITMAP MakeBitmap(int32_t width, int32_t height, const std::vector<uint32_t> &p
 std::string PixelText(const std::vector<uint32_t> &pixels);
 
 #ifndef _WIN32
-// The platform's allocations and GDI steps as failure points: every call of
-// the subset that makes something or can fail on its own.
+// A call of the project's Win32 as a failure point. Every call that makes
+// something or can fail on its own (GlobalAlloc, GlobalReAlloc, GlobalLock,
+// GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap, BitBlt,
+// GetDIBits) is among FailurePoints() wherever these helpers are linked.
 FailurePoint Win32Point(const std::string &function);
-std::vector<FailurePoint> Win32Points();
 
 // Sets the screen's depth for one scope.
 class ScreenDepth {

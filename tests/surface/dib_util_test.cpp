@@ -245,7 +245,7 @@ TEST_F(RectTest, WhateverStepFailsNoDIBComesBackAndNothingIsLeft) {
             dib = DIBFromDCRect(dc_, RECT{0, 0, 4, 3}, nullptr);
             if (dib) GlobalFree(dib);
         },
-        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(dib, nullptr) << point.name; }, kt::Win32Points());
+        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(dib, nullptr) << point.name; });
     EXPECT_GE(struck, 9);
     KaprelFailMemoryGdiCall("SelectObject", 1);  // the copy into its memory context
     EXPECT_EQ(DIBFromDCRect(dc_, RECT{0, 0, 4, 3}, nullptr), nullptr);
@@ -259,7 +259,7 @@ TEST_F(DIBUtilTest, ABitmapFromADIBFailsCleanlyAtEveryStep) {
             bitmap = BitmapFromDIB(source, nullptr);
             if (bitmap) DeleteObject(bitmap);
         },
-        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(bitmap, nullptr) << point.name; }, kt::Win32Points());
+        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(bitmap, nullptr) << point.name; });
     EXPECT_EQ(struck, 3) << "its lock, the screen's context and the bitmap";
     GlobalFree(source);
 }

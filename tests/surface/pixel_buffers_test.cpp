@@ -153,9 +153,6 @@ TEST_F(PixelBufferTest, WhateverFailsAPlaneGivesNilAndEverythingIsReleased) {
     kt::Owned picture = kt::MakePicture(3, 2, kt::Fill(3, 2, Rgb(1, 2, 3)));
     std::vector<kt::FailurePoint> points = kt::FailurePoints();
     points.push_back(kt::HostServicePoint("memoryBlockGetPtr"));
-#ifndef _WIN32
-    for (const kt::FailurePoint &p : kt::Win32Points()) points.push_back(p);
-#endif
     void *block = nullptr;
     int struck = kt::SweepAllocationFailures(
         [&] {
@@ -187,10 +184,6 @@ TEST_F(PixelBufferTest, WhateverFailsPlanesGiveNoPicture) {
     const std::vector<BYTE> red = {9, 8, 7, 6};
     void *picture = nullptr;
     HGLOBAL dib = nullptr;
-    std::vector<kt::FailurePoint> points = kt::FailurePoints();
-#ifndef _WIN32
-    for (const kt::FailurePoint &p : kt::Win32Points()) points.push_back(p);
-#endif
     int struck = kt::SweepAllocationFailures(
         [&] {
             dib = DIBFromPlanes(red.data(), nullptr, nullptr, 2, 2);
@@ -198,7 +191,7 @@ TEST_F(PixelBufferTest, WhateverFailsPlanesGiveNoPicture) {
             if (!picture && dib) GlobalFree(dib);
             rbhost::Release(picture);
         },
-        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(picture, nullptr) << point.name; }, points);
+        [&](const kt::FailurePoint &point, int) { EXPECT_EQ(picture, nullptr) << point.name; });
     EXPECT_GE(struck, 1);
 }
 
