@@ -85,7 +85,7 @@ HGLOBAL ReadBitmap(HBITMAP bitmap, HPALETTE palette, WORD bitCount, const BITMAP
         dib = nullptr;
     }
 
-    SelectPalette(screen, previous, TRUE);
+    if (previous) SelectPalette(screen, previous, TRUE);
     RealizePalette(screen);
     ReleaseDC(nullptr, screen);
     return dib;
