@@ -2,14 +2,10 @@
 // their mistakes are reported, how overloads are chosen, and that calls reach
 // routines of every kind of signature with the right values on this ABI.
 #include <cstdio>
-#include <sstream>
 
 #include "platform/rbhost/records.h"
-#include "tests/support/harness.h"
+#include "tests/tools/program_test.h"
 #include "tools/kaprel-host/catalogue.h"
-#include "tools/kaprel-host/interpreter.h"
-#include "tools/kaprel-host/parser.h"
-#include "tools/kaprel-host/resolver.h"
 
 namespace {
 
@@ -67,40 +63,11 @@ void RegisterProbe() {
     reg(&probeClass);
 }
 
-struct Outcome {
-    std::string printed;
-    bool failed = false;
-    lang::Stage stage = lang::Stage::Run;
-    int line = 0, column = 0;
-    std::string message;
-};
-
-class LanguageTest : public kt::HostTest {
+class LanguageTest : public kt::ProgramTest {
 protected:
     void SetUp() override {
         RegisterProbe();
-        kt::HostTest::SetUp();
-    }
-
-    Outcome Run(const std::string &source) {
-        Outcome o;
-        lang::Catalogue catalogue;
-        lang::Context context;
-        std::ostringstream out;
-        try {
-            lang::Program program = lang::Parse(source);
-            lang::Resolve(program, catalogue);
-            lang::Interpreter interpreter(program, context, out);
-            interpreter.Run();
-        } catch (const lang::ProgramError &e) {
-            o.failed = true;
-            o.stage = e.stage;
-            o.line = e.pos.line;
-            o.column = e.pos.column;
-            o.message = e.what();
-        }
-        o.printed = out.str();
-        return o;
+        kt::ProgramTest::SetUp();
     }
 };
 
@@ -163,7 +130,7 @@ const PrintCase kPrints[] = {
 
 TEST_F(LanguageTest, ProgramsPrintWhatTheyCompute) {
     for (const PrintCase &c : kPrints) {
-        Outcome o = Run(c.program);
+        kt::Outcome o = Run(c.program);
         EXPECT_FALSE(o.failed) << c.program << "\n -> " << o.line << ":" << o.column << ": " << o.message;
         EXPECT_EQ(o.printed, c.printed) << c.program;
     }
@@ -220,7 +187,7 @@ const MistakeCase kMistakes[] = {
 
 TEST_F(LanguageTest, MistakesAreReportedWhereTheyStand) {
     for (const MistakeCase &c : kMistakes) {
-        Outcome o = Run(c.program);
+        kt::Outcome o = Run(c.program);
         ASSERT_TRUE(o.failed) << c.program << " printed " << o.printed;
         EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(c.stage)) << c.program << ": " << o.message;
         EXPECT_EQ(o.line, c.line) << c.program << ": " << o.message;

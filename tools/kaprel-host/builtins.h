@@ -8,5 +8,6 @@ namespace lang {
 BuiltinSet ValueBuiltins();        // numbers, colours, conversions
 BuiltinSet TextBuiltins();         // String bytes and lengths, files, arguments
 BuiltinSet MemoryBlockBuiltins();  // MemoryBlock bytes through the host's services
+BuiltinSet PictureBuiltins();      // Pictures: PNG and BMP files, sizes, pixels
 
 }  // namespace lang

@@ -1,10 +1,7 @@
 // Strings as bytes (the host keeps no encoding with them), files read and
 // written byte for byte, and the program's own arguments.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "tools/kaprel-host/builtins.h"
+#include "tools/kaprel-host/files.h"
 
 namespace lang {
 
@@ -45,28 +42,17 @@ Value EncodeHexSpaced(Invocation &call) { return Value::String(HexBytes(call.arg
 // ReadFile(path As String) As String: the file's bytes unchanged (Shift-JIS
 // text stays Shift-JIS). A file that cannot be read stops the program.
 Value ReadFile(Invocation &call) {
-    const std::string &path = call.args[0].text;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) call.Fail("cannot read the file " + path + ": " + std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) call.Fail("cannot read the file " + path);
+    std::string bytes, problem;
+    if (!ReadBytes(call.args[0].text, bytes, problem))
+        call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
     return Value::String(bytes);
 }
 
 // WriteFile(path As String, bytes As String): writes the bytes as they are.
 Value WriteFile(Invocation &call) {
-    const std::string &path = call.args[0].text;
-    const std::string &bytes = call.args[1].text;
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) call.Fail("cannot write the file " + path + ": " + std::strerror(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) call.Fail("cannot write the file " + path);
+    std::string problem;
+    if (!WriteBytes(call.args[0].text, call.args[1].text, problem))
+        call.Fail("cannot write the file " + call.args[0].text + ": " + problem);
     return Value{};
 }
 

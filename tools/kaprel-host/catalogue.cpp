@@ -131,7 +131,7 @@ std::string SetterCode(const Type &type) {
 
 Catalogue::Catalogue() {
     AddRegistered();
-    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins()})
+    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins(), PictureBuiltins()})
         AddBuiltins(set);
 }
 

@@ -1,11 +1,8 @@
 #include "tools/kaprel-host/run.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/interpreter.h"
 #include "tools/kaprel-host/parser.h"
 #include "tools/kaprel-host/plugins.h"
@@ -14,21 +11,6 @@
 namespace lang {
 
 namespace {
-
-bool ReadProgram(const std::string &path, std::string &text, std::string &problem) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) problem = "read error";
-    return ok;
-}
 
 const char *StageLabel(Stage stage) {
     switch (stage) {
@@ -53,7 +35,7 @@ bool ReportMisuses(std::ostream &err) {
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
     std::string source, problem;
-    if (!ReadProgram(options.program, source, problem)) {
+    if (!ReadBytes(options.program, source, problem)) {
         err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
         return kCannotStart;
     }

@@ -1,0 +1,104 @@
+// The stand-in host's built-ins as programs use them: pictures to and from
+// PNG and BMP files, and what they give for bad input.
+#include <cstdint>
+
+#include "tests/tools/program_test.h"
+#include "tests/tools/tool_runner.h"
+#include "tools/kaprel-host/files.h"
+#include "tools/kaprel-host/image_files.h"
+
+namespace {
+
+void Put16(std::string &s, uint32_t v) {
+    for (int k = 0; k < 2; ++k) s.push_back(static_cast<char>(v >> (8 * k)));
+}
+void Put32(std::string &s, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>(v >> (8 * k)));
+}
+
+// A 24-bit BMP written out by hand: bottom row first, blue green red, rows
+// padded to 4 bytes.
+std::string HandMadeBmp(int w, int h, const std::vector<uint32_t> &pixels) {
+    int stride = (w * 3 + 3) / 4 * 4;
+    std::string s = "BM";
+    Put32(s, static_cast<uint32_t>(54 + stride * h));
+    Put32(s, 0);
+    Put32(s, 54);
+    Put32(s, 40);
+    Put32(s, static_cast<uint32_t>(w));
+    Put32(s, static_cast<uint32_t>(h));
+    Put16(s, 1);
+    Put16(s, 24);
+    for (int k = 0; k < 6; ++k) Put32(s, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = pixels[static_cast<size_t>(y * w + x)];
+            s.push_back(static_cast<char>(p));
+            s.push_back(static_cast<char>(p >> 8));
+            s.push_back(static_cast<char>(p >> 16));
+        }
+        s.append(static_cast<size_t>(stride - w * 3), '\xAA');
+    }
+    return s;
+}
+
+std::vector<uint32_t> Decoded(const std::string &path) {
+    std::string bytes, problem;
+    lang::Image image;
+    EXPECT_TRUE(lang::ReadBytes(path, bytes, problem)) << path << ": " << problem;
+    EXPECT_TRUE(lang::DecodeImage(bytes, image, problem)) << path << ": " << problem;
+    return image.pixels;
+}
+
+// Top row red, green, blue; bottom row 102030, white, black.
+const std::vector<uint32_t> kPixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0xFFFFFF, 0x000000};
+
+class BuiltinsTest : public kt::ProgramTest {};
+
+TEST_F(BuiltinsTest, PicturesGoToAndFromPngAndBmpFiles) {
+    std::string in = kt::WriteTestFile("hand-made.bmp", HandMadeBmp(3, 2, kPixels));
+    std::string png = kt::TestOutFolder() + "/saved.png", bmp = kt::TestOutFolder() + "/saved.BMP";
+    kt::Outcome o = Run(
+        "Dim p As Picture = LoadPicture(Arg(1))\n"
+        "Print p.Width & \"x\" & p.Height & \" \" & p.Pixel(0, 0) & \" \" & p.Pixel(2, 0) & \" \" & p.Pixel(0, 1)\n"
+        "SavePicture p, Arg(2)\n"
+        "SavePicture(p, Arg(3))\n",
+        {in, png, bmp});
+    ASSERT_FALSE(o.failed) << o.line << ":" << o.column << ": " << o.message;
+    EXPECT_EQ(o.printed, "3x2 &h00FF0000 &h000000FF &h00102030\n");
+    EXPECT_EQ(Decoded(png), kPixels);
+    EXPECT_EQ(Decoded(bmp), kPixels);
+}
+
+TEST_F(BuiltinsTest, ANewPictureIsBlack) {
+    kt::Outcome o = Run("Dim p As New Picture(2, 3, 32)\nPrint p.Width & \" \" & p.Height & \" \" & p.Pixel(1, 2)");
+    EXPECT_EQ(o.printed, "2 3 &h00000000\n") << o.message;
+}
+
+struct BadInput {
+    const char *program;
+    const char *message;
+};
+
+const BadInput kBadInputs[] = {
+    {"Dim p As Picture = LoadPicture(Arg(1))", "cannot read the picture"},  // a text file
+    {"Dim p As Picture = LoadPicture(Arg(1) + \".none\")", "cannot read the file"},
+    {"Dim p As New Picture(2, 2)\nSavePicture p, Arg(2) + \".gif\"", "writes .png or .bmp files"},
+    {"Dim p As Picture\nSavePicture p, Arg(2) + \".png\"", "Nil object"},
+    {"Dim p As New Picture(2, 2)\nSavePicture p, Arg(2) + \"/no/such/folder/x.png\"", "cannot write the file"},
+    {"Dim p As New Picture(2, 2)\nPrint p.Pixel(2, 0)", "pixel (2, 0) lies outside this 2 x 2 Picture"},
+    {"Dim p As New Picture(0, 5)", "at least 1 x 1, not 0 x 5"},
+    {"Dim p As New Picture(2, 2, 8)", "depth is 24 or 32, not 8"},
+};
+
+TEST_F(BuiltinsTest, BadInputStopsTheProgramWithAMessage) {
+    std::string text = kt::WriteTestFile("not-a-picture.png", "just text");
+    for (const BadInput &c : kBadInputs) {
+        kt::Outcome o = Run(c.program, {text, kt::TestOutFolder() + "/bad"});
+        EXPECT_TRUE(o.failed) << c.program;
+        EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(lang::Stage::Run)) << c.program;
+        EXPECT_NE(o.message.find(c.message), std::string::npos) << c.program << ": " << o.message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "tests/tools/program_test.h"
+
+#include <sstream>
+
+#include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/interpreter.h"
+#include "tools/kaprel-host/parser.h"
+#include "tools/kaprel-host/resolver.h"
+
+namespace kt {
+
+Outcome ProgramTest::Run(const std::string &source, const std::vector<std::string> &arguments) {
+    Outcome o;
+    lang::Catalogue catalogue;
+    lang::Context context;
+    context.arguments = arguments;
+    std::ostringstream out;
+    try {
+        lang::Program program = lang::Parse(source);
+        lang::Resolve(program, catalogue);
+        lang::Interpreter interpreter(program, context, out);
+        interpreter.Run();
+    } catch (const lang::ProgramError &e) {
+        o.failed = true;
+        o.stage = e.stage;
+        o.line = e.pos.line;
+        o.column = e.pos.column;
+        o.message = e.what();
+    }
+    o.printed = out.str();
+    return o;
+}
+
+}  // namespace kt

@@ -1,0 +1,12 @@
+// Whole files as bytes, for programs and their built-ins.
+#pragma once
+
+#include <string>
+
+namespace lang {
+
+// False with the reason in `problem` when the file cannot be read or written.
+bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem);
+bool WriteBytes(const std::string &path, const std::string &bytes, std::string &problem);
+
+}  // namespace lang
