@@ -2,6 +2,7 @@
 // their mistakes are reported, how overloads are chosen, and that calls reach
 // routines of every kind of signature with the right values on this ABI.
 #include <cstdio>
+#include <string>
 
 #include "platform/rbhost/records.h"
 #include "tests/tools/program_test.h"
@@ -35,6 +36,13 @@ void *Label(void *self, int32_t n) {
 }
 void Reset(void *self) { Data(self).value = 0; }
 void *Same(void *, void *other) { return other; }  // hands back a reference it does not own
+// Three forms told apart by their parameter lists, as a picture's blends are;
+// each answers with a new String that names it.
+void *DrawMaskOpacity(void *, void *, void *mask, double opacity) {
+    return rbhost::NewString(std::string("mask+opacity ") + (mask ? "mask " : "nil ") + std::to_string(opacity));
+}
+void *DrawMask(void *, void *, void *mask) { return rbhost::NewString(std::string("mask ") + (mask ? "mask" : "nil")); }
+void *DrawOpacity(void *, void *, double opacity) { return rbhost::NewString("opacity " + std::to_string(opacity)); }
 
 rbhost::RBPropertyRecord probeProperties[] = {
     {0, "Value", "Double", 0, reinterpret_cast<void *>(&GetValue), reinterpret_cast<void *>(&SetValue), {}},
@@ -50,9 +58,12 @@ rbhost::RBMethodRecord probeMethods[] = {
     {reinterpret_cast<void *>(&Label), 0, "Label(n As Integer) As String"},
     {reinterpret_cast<void *>(&Reset), 0, "Reset"},
     {reinterpret_cast<void *>(&Same), 0, "Unknown(x As Widget) As Integer"},
+    {reinterpret_cast<void *>(&DrawMaskOpacity), 0, "Draw( Source As Probe, Mask As Probe, Opacity As Double ) as String"},
+    {reinterpret_cast<void *>(&DrawMask), 0, "Draw( Source As Probe, Mask As Probe ) as String"},
+    {reinterpret_cast<void *>(&DrawOpacity), 0, "Draw( Source As Probe, Opacity As Double ) as String"},
 };
 
-rbhost::RBClassRecord probeClass = {5, "Probe", 0, sizeof(ProbeData), 0, {}, probeProperties, 3, probeMethods, 7, {}};
+rbhost::RBClassRecord probeClass = {5, "Probe", 0, sizeof(ProbeData), 0, {}, probeProperties, 3, probeMethods, 10, {}};
 
 void RegisterProbe() {
     static bool done = false;
@@ -126,6 +137,10 @@ const PrintCase kPrints[] = {
     {"Dim p As New Probe\nPrint p.Tint(18, 52) & \" \" & p.Label(-4)\np.Value = 1.5\np.Reset\nPrint p.Label(1)",
      "&h00120034 -4:0\n1:0\n"},
     {"Dim p, q As New Probe\np.Value = 1\nPrint q.Value & \" \" & (p = q) & \" \" & (p = p)", "0 False True\n"},
+    // overloads by their parameter lists: an Integer widens to a Double, Nil
+    // passes for an object
+    {"Dim p, q As New Probe\nPrint p.Draw(q, q, 0.5)\nPrint p.Draw(q, Nil)\nPrint p.Draw(q, 1)\nPrint p.Draw(q, Nil, 2)",
+     "mask+opacity mask 0.500000\nmask nil\nopacity 1.000000\nmask+opacity nil 2.000000\n"},
 };
 
 TEST_F(LanguageTest, ProgramsPrintWhatTheyCompute) {
@@ -175,6 +190,7 @@ const MistakeCase kMistakes[] = {
     {"Dim p As New Probe\nPrint p.Unknown(1)", Stage::Check, 2, 9, "parameter type Widget is unknown"},
     {"Dim s As String = kpl_Mid(\"a\", 1.5)", Stage::Check, 1, 32, "must be an Integer, not a Double"},
     {"Print kpl_Mid", Stage::Check, 1, 7, "wrong arguments for kpl_Mid: given ()"},
+    {"Dim p As New Probe\nPrint p.Draw(p, \"x\")", Stage::Check, 2, 9, "wrong arguments for Draw: given (Probe, String)"},
     {"Dim n As Integer\nn(1)", Stage::Check, 2, 1, "n is a variable"},
     {"Dim c As New Color", Stage::Check, 1, 14, "New cannot make a Color"},
     {"Print Nil.Size", Stage::Check, 1, 7, "Nil has no members"},
