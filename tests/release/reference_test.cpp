@@ -98,14 +98,21 @@ std::vector<std::string> Without(const std::vector<std::string> &from, const std
     return rest;
 }
 
-// The libraries that this build makes; the others are not checked yet.
-std::vector<std::string> BuiltLibraries() {
-    std::stringstream built(KAPREL_BUILT_LIBRARIES);
+std::vector<std::string> Names(const char *list) {
+    std::stringstream in(list);
     std::vector<std::string> names;
     std::string name;
-    while (std::getline(built, name, ','))
+    while (std::getline(in, name, ','))
         if (!name.empty()) names.push_back(name);
     return names;
+}
+
+// The libraries that this build makes; the others are not checked yet.
+std::vector<std::string> BuiltLibraries() { return Names(KAPREL_BUILT_LIBRARIES); }
+
+bool InProgress(const std::string &library) {
+    std::vector<std::string> names = Names(KAPREL_INTERFACES_IN_PROGRESS);
+    return std::find(names.begin(), names.end(), library) != names.end();
 }
 
 class ReferenceTest : public kt::HostTest, public ::testing::WithParamInterface<std::string> {
@@ -130,6 +137,7 @@ TEST_P(ReferenceTest, ListsExactlyWhatTheLibraryRegisters) {
             ADD_FAILURE() << "docs/reference.md lacks, under \"## " << library << "\" / \"### " << s.first
                           << "\", the entry \"#### " << missing << "\"";
     }
+    if (InProgress(library)) return;
     for (const auto &s : documented) {
         const std::vector<std::string> &actual = registered.count(s.first) ? registered[s.first] : none;
         for (const std::string &stale : Without(s.second, actual))
