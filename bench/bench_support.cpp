@@ -1,0 +1,90 @@
+#include "bench/bench_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/rbhost/rbhost.h"
+
+namespace bench {
+
+namespace {
+
+std::string ProgramFolder() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void LoadOnce() {
+    static bool loaded = false;
+    if (loaded) return;
+    std::string path = ProgramFolder() + "/KaprelSurface.so";
+    if (!rbhost::LoadPlugin(path).ok()) {
+        std::fprintf(stderr, "cannot load %s\n", path.c_str());
+        std::exit(1);
+    }
+    loaded = true;
+}
+
+void *Found(void *routine, const std::string &declaration) {
+    if (!routine) {
+        std::fprintf(stderr, "KaprelSurface registers no \"%s\"\n", declaration.c_str());
+        std::exit(1);
+    }
+    return routine;
+}
+
+}  // namespace
+
+void *Member(const std::string &declaration) {
+    LoadOnce();
+    return Found(rbhost::FindMember("Picture", declaration), declaration);
+}
+
+void *Global(const std::string &declaration) {
+    LoadOnce();
+    return Found(rbhost::FindGlobal(declaration), declaration);
+}
+
+void *Picture(int32_t side) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    uint32_t seed = 0x12345678;
+    for (uint32_t &p : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed >> 8;
+    }
+    return rbhost::NewPicture(side, side, pixels);
+}
+
+void *Block(int32_t side) {
+    std::string bytes(static_cast<size_t>(side) * static_cast<size_t>(side), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 7);
+    return rbhost::NewMemoryBlock(bytes);
+}
+
+void *Point(double h, double v) {
+    LoadOnce();
+    void *point = rbhost::NewInstance("DblPoint");
+    double hv[2] = {h, v};
+    std::memcpy(rbhost::InstanceData(point), hv, sizeof hv);
+    return point;
+}
+
+void Release(void *object) { rbhost::Release(object); }
+
+void CountPixels(benchmark::State &state, double pixels) {
+    state.counters["MP/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6, benchmark::Counter::kIsRate);
+}
+
+void Sides(benchmark::internal::Benchmark *b) {
+    b->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace bench
