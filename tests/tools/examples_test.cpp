@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "tests/support/harness.h"
 #include "tests/tools/tool_runner.h"
+#include "tools/kaprel-host/files.h"
+#include "tools/kaprel-host/image_files.h"
 
 namespace {
 
@@ -39,6 +42,65 @@ TEST(Examples, TextTakesShiftJisSubstrings) {
     ExpectLine(run, "kpl_MidB(sample, 51)       = 42");
     ExpectLine(run, "kpl_Mid(sample, 30)        = \"\"   (past the last character)");
     ExpectLine(run, "character starts: 1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 34 35 36 37 39 40 41 42 44 46 48 50 ");
+}
+
+// The pixel at (x, y) of a picture the tour wrote, 0x00RRGGBB; checks its size.
+uint32_t WrittenPixel(const std::string &name, int32_t width, int32_t height, int32_t x, int32_t y) {
+    std::string bytes, problem;
+    lang::Image image;
+    std::string path = kt::TestOutFolder() + "/" + name;
+    if (!lang::ReadBytes(path, bytes, problem) || !lang::DecodeImage(bytes, image, problem)) {
+        ADD_FAILURE() << path << ": " << problem;
+        return 0;
+    }
+    EXPECT_EQ(image.width, width) << name;
+    EXPECT_EQ(image.height, height) << name;
+    if (x >= image.width || y >= image.height) return 0;
+    return image.pixels[static_cast<size_t>(y * image.width + x)];
+}
+
+bool Registers(const std::string &library, const std::string &className, const std::string &declaration) {
+    kt::Library(library);
+    return rbhost::FindMember(className, declaration) != nullptr;
+}
+
+// The scene is 8 x 6, pixel (x, y) = (32x, 40y, 50 left of x = 4, else 200);
+// the mask black left of x = 4, white from there. For example:
+// - between pixels, (3.5, 2): red (96 + 128) / 2 = 112, green 80, blue
+//   (50 + 200) / 2 = 125;
+// - the region from (2, 1), 4 x 3 at twice the size, is 8 x 6 and its pixel
+//   (3, 1) samples (3.5, 1.5): red 112, green 60, blue 125;
+// - BGR over the scene at half opacity, at (1, 2): scene (32, 80, 50) and
+//   BGR (50, 80, 32) give (41, 80, 41);
+// - white through the mask at half, at (0, 0): (255 - d) x 0.5 + d over
+//   (0, 0, 50) gives (127, 127, 152);
+// - under the mask the red histogram counts the left four columns, 6 each.
+TEST(Examples, SurfaceWorksOnPictures) {
+    if (!Registers("KaprelSurface", "Picture", "kpl_GetPixel( X As Double, Y As Double ) as Color"))
+        GTEST_SKIP() << "KaprelSurface does not register its picture methods in this tree yet";
+    kt::ToolRun run = RunExample("surface.rbs");
+    ExpectLine(run, "scene 8 x 6, pixel (3, 2) = &h00605032");
+    ExpectLine(run, "red plane (3, 2) = &h00600000, green as grey (3, 2) = &h00505050");
+    ExpectLine(run, "blue plane block: 144 bytes, (0, 0) = 50, (4, 0) = 200, (0, 1) = 50");
+    ExpectLine(run, "(3, 2): no green &h00600032, BGR &h00325060, order 1 2 0 &h00503260");
+    ExpectLine(run, "kpl_GetPixel(3.5, 2.0) = &h0070507D, kpl_GetPixel(0.25, 0) = &h00080032");
+    ExpectLine(run, "red along the top row: 0 16 32 48 64 80 96 112 128 144 160 176 192 208 ");
+    ExpectLine(run, "line picture 14 x 1, pixel 7 = &h0070007D, pixel 13 = &h00D000C8");
+    ExpectLine(run, "region 8 x 6: (0, 0) = &h00402832, (1, 0) = &h00502832, (3, 1) = &h00703C7D, (7, 5) = &h00B08CC8");
+    ExpectLine(run, "half opacity (1, 2) = &h00295029, (6, 0) = &h00C400C4");
+    ExpectLine(run, "through the mask (1, 2) = &h00325020, (6, 0) = &h00C000C8");
+    ExpectLine(run, "white through the mask at half (0, 0) = &h007F7F98, (6, 0) = &h00C000C8");
+    ExpectLine(run, "red histogram under the mask: 0: 6, 32: 6, 64: 6, 96: 6, 128: 0, total 24");
+
+    EXPECT_EQ(WrittenPixel("surface-scene.png", 8, 6, 3, 2), 0x605032u);
+    EXPECT_EQ(WrittenPixel("surface-mask.png", 8, 6, 4, 0), 0xFFFFFFu);
+    EXPECT_EQ(WrittenPixel("surface-plane-green-grey.png", 8, 6, 3, 2), 0x505050u);
+    EXPECT_EQ(WrittenPixel("surface-order-120.png", 8, 6, 3, 2), 0x503260u);
+    EXPECT_EQ(WrittenPixel("surface-line.png", 14, 1, 13, 0), 0xD000C8u);
+    EXPECT_EQ(WrittenPixel("surface-region.png", 8, 6, 3, 1), 0x703C7Du);
+    EXPECT_EQ(WrittenPixel("surface-blend-half.png", 8, 6, 1, 2), 0x295029u);
+    EXPECT_EQ(WrittenPixel("surface-blend-masked.png", 8, 6, 1, 2), 0x325020u);
+    EXPECT_EQ(WrittenPixel("surface-blend-white-masked-half.png", 8, 6, 0, 0), 0x7F7F98u);
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ const PrintCase kPrints[] = {
     {"Print LenB(ChrB(0) + \"ab\") & \" \" & AscB(\"\xe9\") & \" \" & EncodeHex(\"\x82\xa0z\", True)", "3 233 82 A0 7A\n"},
     {"Dim m As New MemoryBlock(8)\nm.Long(4) = -2\nm.Byte(0) = 300\nPrint m.Size & \" \" & m.Byte(0) & \" \" & m.Byte(4) & \" \" & m.Long(4)",
      "8 44 254 -2\n"},
+    {"Dim m As New MemoryBlock(4)\nFor i As Integer = 0 To 3\nm.Byte(i) = 10 * i + 1\nNext\nPrint m.Byte(3 - 1) & \" \" & m.Long(0)",
+     "21 521472769\n"},
     // the libraries' routines, by declaration
     {"Print kpl_LenMid(\"A\" + ChrB(&h82) + ChrB(&hA0) + \"B\", 2, 1) = ChrB(&h82) + ChrB(&hA0)", "True\n"},
     {"Print kpl_MidB(\"hello\", 2) & kpl_Mid(\"\", 1) & \"|\"", "ello|\n"},
@@ -196,6 +198,8 @@ const MistakeCase kMistakes[] = {
     {"Print Nil.Size", Stage::Check, 1, 7, "Nil has no members"},
     {"Dim c As Color = RGB(1, 2, 300)", Stage::Run, 1, 18, "from 0 to 255, not 300"},
     {"Dim m As MemoryBlock\nm.Byte(0) = 1", Stage::Run, 2, 3, "Nil object"},
+    {"Dim m As New MemoryBlock(4)\nm.Byte(\"0\") = 1", Stage::Check, 2, 8, "argument 1 of Byte must be an Integer"},
+    {"Dim m As New MemoryBlock(4)\nm.Byte = 1", Stage::Check, 2, 3, "MemoryBlock.Byte takes 1 argument(s)"},
     {"Dim m As New MemoryBlock(-1)", Stage::Run, 1, 14, "cannot have -1 bytes"},
     {"For i As Integer = 1 To 2 Step 0\nNext", Stage::Run, 1, 32, "Step 0 never ends"},
     {"Print Arg(1)", Stage::Run, 1, 7, "there is no argument 1"},

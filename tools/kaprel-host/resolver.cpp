@@ -129,6 +129,8 @@ private:
         if (p->ReadOnly()) Fail(member->pos, p->owner + "." + p->name + " is read-only");
         std::vector<ExprPtr> index;
         if (target.kind == ExprKind::Call) index = std::move(target.args);
+        for (ExprPtr &a : index) ResolveArgument(a);
+        CheckIndex(*p, index, member->pos);
         ExprPtr object = std::move(member->left);
         MakeProperty(target, p, std::move(object), std::move(index), member->pos);
     }
