@@ -216,6 +216,40 @@ TEST_F(LanguageTest, MistakesAreReportedWhereTheyStand) {
     }
 }
 
+// Programs too deep for the stack are refused before anything runs; those
+// just within the limits run.
+TEST_F(LanguageTest, DeepProgramsAreRefusedNotOverflowed) {
+    struct Case {
+        std::string program;
+        const char *message;  // null: it runs
+    };
+    auto repeat = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const Case cases[] = {
+        {"Print " + repeat("(", 150) + "1" + repeat(")", 150), nullptr},
+        {"Print " + repeat("(", 100000) + "1" + repeat(")", 100000), "nests too deeply"},
+        {"Print " + repeat("-", 100000) + "1", "nests too deeply"},
+        {"Print " + repeat("Not ", 100000) + "True", "nests too deeply"},
+        {repeat("If True Then\n", 100000), "nests too deeply"},
+        {"Print 1" + repeat(" + 1", 400), nullptr},
+        {"Print 1" + repeat(" + 1", 100000), "too long"},
+        {"Dim c As Color\nPrint c" + repeat(".Red", 100000), "too long"},
+    };
+    for (const Case &c : cases) {
+        kt::Outcome o = Run(c.program);
+        if (!c.message) {
+            EXPECT_FALSE(o.failed) << o.message;
+            continue;
+        }
+        EXPECT_TRUE(o.failed) << c.program.substr(0, 40);
+        EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(lang::Stage::Syntax)) << o.message;
+        EXPECT_NE(o.message.find(c.message), std::string::npos) << o.message;
+    }
+}
+
 // Every routine and accessor that a built library registers can be called:
 // its types are known and a call form fits its signature.
 TEST_F(LanguageTest, EveryRegisteredDeclarationHasACallForm) {

@@ -42,6 +42,7 @@ struct Expr {
     ExprPtr left, right;
     std::vector<ExprPtr> args;
     bool parenthesized = false;  // a Call written with ( )
+    int depth = 1;               // of the tree below, this node included
 
     Type type;
     int slot = -1;

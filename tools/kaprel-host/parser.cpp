@@ -1,5 +1,7 @@
 #include "tools/kaprel-host/parser.h"
 
+#include <algorithm>
+
 #include "tools/kaprel-host/lexer.h"
 
 namespace lang {
@@ -28,6 +30,12 @@ std::string Describe(const Token &t) {
     }
 }
 
+// Deeper programs are refused rather than risk the stack: nesting while
+// reading (parentheses, Not, -, If, For) and the depth of a finished
+// expression (long chains of operators or members).
+const int kMaxNesting = 200;
+const int kMaxDepth = 500;
+
 ExprPtr NewExpr(ExprKind kind, Pos pos) {
     ExprPtr e = std::make_unique<Expr>();
     e->kind = kind;
@@ -50,6 +58,29 @@ public:
 private:
     std::vector<Token> t_;
     size_t k_ = 0;
+    int nesting_ = 0;
+
+    class Nest {
+    public:
+        Nest(Parser &p) : p_(p) {
+            if (++p_.nesting_ > kMaxNesting) p_.Fail(p_.Peek(), "the program nests too deeply here");
+        }
+        ~Nest() { --p_.nesting_; }
+
+    private:
+        Parser &p_;
+    };
+
+    // Sets a new node's depth from its children.
+    ExprPtr Measured(ExprPtr e) {
+        int deepest = 0;
+        if (e->left) deepest = e->left->depth;
+        if (e->right) deepest = std::max(deepest, e->right->depth);
+        for (const ExprPtr &a : e->args) deepest = std::max(deepest, a->depth);
+        e->depth = deepest + 1;
+        if (e->depth > kMaxDepth) throw ProgramError(Stage::Syntax, e->pos, "this expression is too long");
+        return e;
+    }
 
     const Token &Peek(size_t ahead = 0) const { return t_[std::min(k_ + ahead, t_.size() - 1)]; }
     const Token &Next() {
@@ -107,6 +138,7 @@ private:
     }
 
     Stmt ParseStatement() {
+        Nest nest(*this);
         const Token &t = Peek();
         if (IsWord(t, "dim")) return ParseDim();
         if (IsWord(t, "if")) return ParseIf();
@@ -237,7 +269,7 @@ private:
                 do call->args.push_back(ParseExpression());
                 while (TakeOp(","));
             }
-            s.value = std::move(call);
+            s.value = Measured(std::move(call));
         } else if (target->kind == ExprKind::Call && endsHere) {
             s.value = std::move(target);
         } else {
@@ -247,14 +279,17 @@ private:
     }
 
     // Or < And < Not < comparisons < & < + - < * / \ Mod < unary - < postfix
-    ExprPtr ParseExpression() { return ParseOr(); }
+    ExprPtr ParseExpression() {
+        Nest nest(*this);
+        return ParseOr();
+    }
 
     ExprPtr Binary(ExprPtr left, const Token &op, ExprPtr right) {
         ExprPtr e = NewExpr(ExprKind::Binary, op.pos);
         e->name = Lower(op.text);
         e->left = std::move(left);
         e->right = std::move(right);
-        return e;
+        return Measured(std::move(e));
     }
 
     ExprPtr ParseOr() {
@@ -277,11 +312,12 @@ private:
 
     ExprPtr ParseNot() {
         if (IsWord(Peek(), "not")) {
+            Nest nest(*this);
             const Token &op = Next();
             ExprPtr e = NewExpr(ExprKind::Unary, op.pos);
             e->name = "not";
             e->left = ParseNot();
-            return e;
+            return Measured(std::move(e));
         }
         return ParseComparison();
     }
@@ -327,13 +363,14 @@ private:
 
     ExprPtr ParseUnary() {
         if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
+            Nest nest(*this);
             const Token &op = Next();
             ExprPtr operand = ParseUnary();
             if (op.text == "+") return operand;
             ExprPtr e = NewExpr(ExprKind::Unary, op.pos);
             e->name = "-";
             e->left = std::move(operand);
-            return e;
+            return Measured(std::move(e));
         }
         return ParsePostfix();
     }
@@ -355,7 +392,7 @@ private:
         (void)word;
         e->name = cls.text;
         if (IsOp(Peek(), "(")) e->args = ParseArguments();
-        return e;
+        return Measured(std::move(e));
     }
 
     ExprPtr ParsePostfix() {
@@ -369,13 +406,13 @@ private:
                 ExprPtr m = NewExpr(ExprKind::Member, name.pos);
                 m->name = name.text;
                 m->left = std::move(e);
-                e = std::move(m);
+                e = Measured(std::move(m));
             } else if (IsOp(Peek(), "(") && (e->kind == ExprKind::Name || e->kind == ExprKind::Member)) {
                 ExprPtr call = NewExpr(ExprKind::Call, e->pos);
                 call->args = ParseArguments();
                 call->parenthesized = true;
                 call->left = std::move(e);
-                e = std::move(call);
+                e = Measured(std::move(call));
             } else {
                 return e;
             }
