@@ -1,18 +1,26 @@
-// LoadLibraryA, GetProcAddress and FreeLibrary over the system's loader.
+// LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA,
+// GetModuleFileNameA and GetSystemDirectoryA over the system's loader.
+#include "platform/win32/controls_module_debug.h"
 #include "platform/win32/win32_module.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 DWORD lastError = 0;
 
-constexpr DWORD kErrorModNotFound = 126;
-constexpr DWORD kErrorProcNotFound = 127;
-constexpr DWORD kErrorInvalidParameter = 87;
+int loadCalls = 0;
+std::string &lastLoadName() {
+    static std::string *name = new std::string;
+    return *name;
+}
 
 // Windows paths may use either separator; the system's loader wants '/'.
 std::string systemPath(const char *name) {
@@ -22,31 +30,86 @@ std::string systemPath(const char *name) {
     return path;
 }
 
-std::string programFolder() {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(n));
+std::string folderOf(const std::string &path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string baseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string programPath() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string thisLibraryFolder() {
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void *>(&GetSystemDirectoryA), &info) || !info.dli_fname) return {};
+    return folderOf(info.dli_fname);
+}
+
+struct SystemDirectory {
+    bool available = true;
+    std::string path = thisLibraryFolder() + "/system32";
+};
+
+SystemDirectory &systemDirectory() {
+    static SystemDirectory *directory = new SystemDirectory;
+    return *directory;
+}
+
+// The paths of every object the loader holds, the program's as "".
+int collectPath(struct dl_phdr_info *info, size_t, void *data) {
+    static_cast<std::vector<std::string> *>(data)->push_back(info->dlpi_name ? info->dlpi_name : "");
+    return 0;
+}
+
+struct Loaded {
+    HMODULE module = nullptr;
+    std::string path;
+};
+
+// Each loaded object with the handle dlopen gives for it. The handle is
+// taken with RTLD_NOLOAD and the reference that adds is dropped at once.
+std::vector<Loaded> loadedModules() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(&collectPath, &paths);
+    std::vector<Loaded> modules;
+    for (const std::string &path : paths) {
+        if (path.empty()) {
+            modules.push_back({static_cast<HMODULE>(dlopen(nullptr, RTLD_NOW)), programPath()});
+            continue;
+        }
+        void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) continue;  // the vDSO and the like
+        dlclose(handle);
+        modules.push_back({static_cast<HMODULE>(handle), path});
+    }
+    return modules;
 }
 
 }  // namespace
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
+    ++loadCalls;
+    lastLoadName() = fileName ? fileName : "";
     if (!fileName || !*fileName) {
-        lastError = kErrorInvalidParameter;
+        lastError = ERROR_INVALID_PARAMETER;
         return nullptr;
     }
     std::string path = systemPath(fileName);
     // A bare name is looked for in the program's folder first, as Windows does.
     if (path.find('/') == std::string::npos) {
-        std::string beside = programFolder() + "/" + path;
+        std::string beside = folderOf(programPath()) + "/" + path;
         if (access(beside.c_str(), F_OK) == 0) path = beside;
     }
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        lastError = kErrorModNotFound;
+        lastError = ERROR_MOD_NOT_FOUND;
         return nullptr;
     }
     return static_cast<HMODULE>(handle);
@@ -54,12 +117,12 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (!module || !procName) {
-        lastError = kErrorInvalidParameter;
+        lastError = ERROR_INVALID_PARAMETER;
         return nullptr;
     }
     void *address = dlsym(module, procName);
     if (!address) {
-        lastError = kErrorProcNotFound;
+        lastError = ERROR_PROC_NOT_FOUND;
         return nullptr;
     }
     return reinterpret_cast<FARPROC>(address);
@@ -67,10 +130,70 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
     if (!module) {
-        lastError = kErrorInvalidParameter;
+        lastError = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
     return dlclose(module) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetLastError(void) { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (!moduleName) return static_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
+    std::string wanted = systemPath(moduleName);
+    bool byPath = wanted.find('/') != std::string::npos;
+    for (const Loaded &m : loadedModules()) {
+        bool same = byPath ? m.path == wanted : strcasecmp(baseName(m.path).c_str(), wanted.c_str()) == 0;
+        if (same) return m.module;
+    }
+    lastError = ERROR_MOD_NOT_FOUND;
+    return nullptr;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+    std::string path;
+    if (!module) {
+        path = programPath();
+    } else {
+        for (const Loaded &m : loadedModules())
+            if (m.module == module) path = m.path;
+        if (path.empty()) {
+            lastError = ERROR_MOD_NOT_FOUND;
+            return 0;
+        }
+    }
+    if (!fileName && size > 0) {
+        lastError = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    if (path.size() < size) {
+        std::memcpy(fileName, path.c_str(), path.size() + 1);
+        return static_cast<DWORD>(path.size());
+    }
+    if (size > 0) std::memcpy(fileName, path.data(), size);  // cut, without a terminator
+    lastError = ERROR_INSUFFICIENT_BUFFER;
+    return size;
+}
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
+    const SystemDirectory &directory = systemDirectory();
+    if (!directory.available) {
+        lastError = ERROR_PATH_NOT_FOUND;
+        return 0;
+    }
+    const std::string &path = directory.path;
+    if (!buffer || path.size() >= size) return static_cast<UINT>(path.size() + 1);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<UINT>(path.size());
+}
+
+void KaprelSetSystemDirectory(const char *path) {
+    systemDirectory().available = path != nullptr;
+    systemDirectory().path = path ? path : "";
+}
+
+void KaprelResetSystemDirectory(void) { systemDirectory() = SystemDirectory(); }
+
+int KaprelModuleLoadCalls(void) { return loadCalls; }
+const char *KaprelLastModuleLoadName(void) { return lastLoadName().c_str(); }

@@ -2,3 +2,7 @@
 #pragma once
 
 #include "platform/win32/win32_types.h"
+
+// Off Windows the text goes into a capture that tests read
+// (platform/win32/controls_module_debug.h).
+KAPREL_WIN32_API void OutputDebugStringA(LPCSTR text);
