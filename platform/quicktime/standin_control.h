@@ -13,9 +13,10 @@
  *   (t + i) & 0xFF. A picture of a frame is the movie box in size; its pixel
  *   in column x of row y (0 at the top) is red = tag, green = x & 0xFF,
  *   blue = y & 0xFF. Where no video plays the picture is black.
- * - Only sound media ('soun') answer the sound calls; other handlers give
- *   QT_BAD_COMPONENT_SELECTOR. The effective volume is handler volume x track
- *   volume / 256.
+ * - Every media handler takes a volume; only a sound media's ('soun') has a
+ *   balance, bass and treble, others give QT_BAD_COMPONENT_SELECTOR for them.
+ *   The effective volume is handler volume x track volume / 256.
+ * - A movie with an empty box has no pictures (null, kQTParamErr).
  * - A controller edits its movie's selection when editing is enabled. The
  *   scrap holds one movie of its own (not counted as live).
  * - Null handles give kQTParamErr; a handle that is not live is noted as a
