@@ -1,0 +1,51 @@
+#include "movie/conversions.h"
+
+#include <limits>
+
+#include "movie/quicktime.h"
+
+namespace movie {
+
+int32_t SaturatingInt32(double x) {
+    if (x != x) return 0;
+    if (x >= 2147483648.0) return std::numeric_limits<int32_t>::max();
+    if (x <= -2147483649.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(x);
+}
+
+int64_t SaturatingInt64(double x) {
+    if (x != x) return 0;
+    if (x >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (x < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
+
+double FixedToDouble(Fixed f) { return static_cast<double>(f) * (1.0 / 65536.0); }
+
+Fixed DoubleToFixed(double x) { return SaturatingInt32(x * 65536.0); }
+
+double SecondsOf(TimeValue value, TimeScale scale) {
+    if (scale == 0) return 0.0;
+    return static_cast<double>(value) / static_cast<double>(scale);
+}
+
+TimeValue TimeValueOf(double seconds, TimeScale scale) { return SaturatingInt32(seconds * static_cast<double>(scale)); }
+
+double DateToDouble(uint32_t date) { return static_cast<double>(date); }
+
+QTTimeRecord TimeRecordOf(double seconds, TimeScale scale, QTTimeBase base) {
+    int64_t value = SaturatingInt64(seconds * static_cast<double>(scale));
+    QTTimeRecord record;
+    record.lo = static_cast<uint32_t>(static_cast<uint64_t>(value));
+    record.hi = 0;
+    record.scale = scale;
+    record.base = base;
+    return record;
+}
+
+QTTimeRecord ControllerTimeRecord(QTMovie movie, double seconds) {
+    TimeScale scale = qt::GetMovieTimeScale(movie);
+    return TimeRecordOf(seconds, scale, qt::GetMovieTimeBase(movie));
+}
+
+}  // namespace movie

@@ -1,0 +1,99 @@
+// What KaprelMovie hands the host when it is loaded, and its global method.
+// Every case loads the library afresh, so that its accessors look every
+// service up anew.
+#include "tests/support/movies.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+const char *const kEnterMovies = "kpl_REALenterMovies as Integer";
+
+class MovieRegistrationTest : public kt::HostTest {
+protected:
+    // The platform sets itself up at the first snapshot, and Windows' loader
+    // at the first load after it; neither is a leak of the first test.
+    static void SetUpTestSuite() {
+        kt::CountPlatformObjects();
+        rbhost::TakeSnapshot();
+        rbhost::LoadedLibrary first = rbhost::LoadPlugin(kt::LibraryPath("KaprelMovie"));
+        rbhost::UnloadPlugin(first);
+    }
+    void SetUp() override {
+        kt::CountPlatformObjects();
+        kt::HostTest::SetUp();
+    }
+    void Load() {
+        rbhost::ClearRegistry();
+        rbhost::ClearCallLog();
+        library = rbhost::LoadPlugin(kt::LibraryPath("KaprelMovie"));
+        ASSERT_TRUE(library.ok());
+    }
+    void TearDown() override {
+        rbhost::UnloadPlugin(library);
+        kt::HostTest::TearDown();
+    }
+    rbhost::LoadedLibrary library;
+};
+
+TEST_F(MovieRegistrationTest, VersionFiveThenTheThreeExtensionsThenTheGlobalMethod) {
+    Load();
+    const std::vector<rbhost::Call> log = rbhost::CallLog();
+    const std::pair<const char *, const char *> expected[] = {
+        {"RegisterPluginVersion", "5"},
+        {"PluginRegisterClassExtension", "FolderItem"},
+        {"PluginRegisterClassExtension", "MoviePlayer"},
+        {"PluginRegisterClassExtension", "Movie"},
+        {"PluginRegisterMethod", kEnterMovies},
+    };
+    ASSERT_EQ(log.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].service, expected[i].first) << i;
+        EXPECT_EQ(log[i].detail, expected[i].second) << i;
+    }
+    EXPECT_EQ(rbhost::Libraries().back().version, 5);
+    for (const char *name : {"FolderItem", "MoviePlayer", "Movie"}) {
+        SCOPED_TRACE(name);
+        const rbhost::ClassRecord *c = rbhost::FindClass(name, true);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->dataSize, 0);
+        for (const rbhost::Method &m : c->methods) EXPECT_NE(m.routine, nullptr) << m.declaration;
+        for (const rbhost::Property &p : c->properties) EXPECT_NE(p.getter, nullptr) << p.name;
+    }
+    ASSERT_EQ(rbhost::GlobalMethods().size(), 1u);
+    const rbhost::Method &enter = rbhost::GlobalMethods()[0];
+    EXPECT_TRUE(enter.parsed.valid);
+    EXPECT_EQ(enter.parsed.name, "kpl_REALenterMovies");
+    EXPECT_TRUE(enter.parsed.parameters.empty());
+    EXPECT_EQ(enter.parsed.result, "Integer");
+}
+
+TEST_F(MovieRegistrationTest, AHostWithoutRegistrationServicesIsLeftAlone) {
+    for (const char *service : {"RegisterPluginVersion", "PluginRegisterClassExtension", "PluginRegisterMethod"})
+        rbhost::Withhold(service);
+    Load();
+    EXPECT_TRUE(rbhost::CallLog().empty());
+}
+
+// Only the low byte of the host's answer counts, zero-extended.
+TEST_F(MovieRegistrationTest, EnterMoviesGivesTheLowByteOfTheHostsAnswer) {
+    Load();
+    struct Row {
+        int32_t answer, result;
+    } rows[] = {{1, 1}, {0, 0}, {0x1FF, 255}, {0x100, 0}, {-1, 255}, {0x12345678, 0x78}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.answer);
+        rbhost::SetEnterMoviesAnswer(row.answer);
+        rbhost::ClearCallLog();
+        EXPECT_EQ(kt::CallGlobal<int32_t>(kEnterMovies), row.result);
+        EXPECT_EQ(rbhost::ServicesCalled(), std::vector<std::string>{"REALenterMovies"});
+    }
+    rbhost::SetEnterMoviesAnswer(1);
+}
+
+TEST_F(MovieRegistrationTest, EnterMoviesGivesZeroWithoutTheService) {
+    rbhost::Withhold("REALenterMovies");
+    Load();
+    EXPECT_EQ(kt::CallGlobal<int32_t>(kEnterMovies), 0);
+}
+
+}  // namespace
