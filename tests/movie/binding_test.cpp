@@ -30,7 +30,7 @@ fs::path ScratchFolder(const std::string &name) {
 // Windows, a folder of the test's own elsewhere.
 class QuickTimeInSystemDirectory {
 public:
-    QuickTimeInSystemDirectory() {
+    explicit QuickTimeInSystemDirectory(const std::string &module = kt::QuickTimePath()) {
 #ifdef _WIN32
         char directory[MAX_PATH];
         UINT n = GetSystemDirectoryA(directory, MAX_PATH);
@@ -40,7 +40,7 @@ public:
         KaprelSetSystemDirectory(folder.string().c_str());
         copy_ = folder / QT_MODULE_NAME;
 #endif
-        fs::copy_file(kt::QuickTimePath(), copy_, fs::copy_options::overwrite_existing);
+        fs::copy_file(module, copy_, fs::copy_options::overwrite_existing);
     }
     ~QuickTimeInSystemDirectory() {
         std::error_code ignored;
@@ -147,6 +147,22 @@ TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldUntilUnbound) {
     qt::Unbind(b);
     EXPECT_EQ(b.dispatcher, nullptr);
     EXPECT_FALSE(ModuleLoaded());
+}
+
+// The binding loaded it itself, and lets it go again at once.
+TEST_F(BindingTest, ASystemDirectoryModuleWithAnEntryMissingIsReleasedAtOnce) {
+    qt::Binding b;
+    {
+        QuickTimeInSystemDirectory system(kt::QuickTimeWithoutDispatcherPath());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
+            EXPECT_FALSE(ModuleLoaded());
+        }
+    }
+    QuickTimeInSystemDirectory system;
+    EXPECT_EQ(MoviesError(b), 0);
+    EXPECT_NE(b.ownModule, nullptr);
+    qt::Unbind(b);
 }
 
 #ifndef _WIN32

@@ -1,5 +1,6 @@
 #include "tests/support/movies.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace kt {
@@ -55,8 +56,8 @@ const QTStandInControl &QuickTime() {
         FARPROC entry = module ? GetProcAddress(module, QT_ENTRY_DISPATCHER) : nullptr;
         dispatcher = reinterpret_cast<QTDispatcher>(reinterpret_cast<void *>(entry));
         if (!loaded || !dispatcher) {
-            ADD_FAILURE() << "cannot load the stand-in QuickTime " << QuickTimePath();
-            std::abort();
+            std::fprintf(stderr, "cannot load the stand-in QuickTime %s\n", QuickTimePath().c_str());
+            std::abort();  // every test after would only repeat it
         }
         rbhost::AddSnapshotContributor(&ContributeQuickTime);
         AddFailurePoint(QuickTimePoint("GetMoviePict", kQTGetMoviePict));
