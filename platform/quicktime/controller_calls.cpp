@@ -52,12 +52,12 @@ intptr_t MCDoAction(Call &c) {
             mc->movie->time = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetVolume:
-            mc->volume = c.i16(2);
+            mc->volume = static_cast<int16_t>(c.raw(2));  // the number in params, as the controller reads it
             return kQTNoErr;
         case mcActionGetVolume:
             return Fill(static_cast<int16_t *>(params), mc->volume);
         case mcActionStep:
-            mc->lastStep = c.i32(2);
+            mc->lastStep = static_cast<int32_t>(c.raw(2));
             if (mc->movie)
                 mc->movie->time = Pinned(*mc->movie, mc->movie->time + int64_t(mc->lastStep) * FrameLength(*mc->movie));
             return kQTNoErr;
