@@ -1,7 +1,19 @@
 // What KaprelSurface hands the host when it is loaded.
-#include "tests/support/pictures.h"
+#include "tests/surface/surface_test.h"
 
 namespace {
+
+// The Picture extension's methods, in the order of their records.
+const std::vector<std::string> kPictureMethods = {
+    st::kGetPixel,
+    st::kGetIntensityDistribution,
+    st::kGetPlaneMemoryBlock,
+    st::kGetPlanePicture,
+    st::kChangeRGBtoBGR,
+    st::kChangeRGBOrder,
+};
+
+const std::vector<std::string> kGlobalMethods = {st::kMergePlaneMemoryBlock, st::kMergePlanePicture};
 
 class SurfaceRegistrationTest : public kt::HostTest {
 protected:
@@ -9,6 +21,16 @@ protected:
         kt::CountPlatformObjects();
         ASSERT_TRUE(kt::Library("KaprelSurface").ok());
         kt::HostTest::SetUp();
+    }
+    // Loads the library again into an empty registry, and what it asked of the host.
+    static std::vector<rbhost::Call> Reload() {
+        rbhost::ClearRegistry();
+        rbhost::ClearCallLog();
+        rbhost::LoadedLibrary library = rbhost::LoadPlugin(kt::LibraryPath("KaprelSurface"));
+        EXPECT_TRUE(library.ok());
+        std::vector<rbhost::Call> log = rbhost::CallLog();
+        rbhost::UnloadPlugin(library);
+        return log;
     }
 };
 
@@ -18,6 +40,56 @@ TEST_F(SurfaceRegistrationTest, RegistersInterfaceVersionFive) {
         if (l.name == "KaprelSurface") surface = &l;
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->version, 5);
+}
+
+TEST_F(SurfaceRegistrationTest, DblPointFirstThenPictureThenTheTwoGlobalMethods) {
+    std::vector<rbhost::Call> log = Reload();
+    std::vector<std::string> calls;
+    for (const rbhost::Call &call : log) calls.push_back(call.service + " " + call.detail);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "RegisterPluginVersion 5",
+                         "PluginRegisterClass DblPoint",
+                         "PluginRegisterClassExtension Picture",
+                         "PluginRegisterMethod " + kGlobalMethods[0],
+                         "PluginRegisterMethod " + kGlobalMethods[1],
+                     }));
+    EXPECT_TRUE(rbhost::Misuses().empty());
+}
+
+TEST_F(SurfaceRegistrationTest, DblPointHoldsSixteenBytesAndTwoDoubleProperties) {
+    const rbhost::ClassRecord *point = rbhost::FindClass("DblPoint", false);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->dataSize, 16);
+    EXPECT_TRUE(point->methods.empty());
+    ASSERT_EQ(point->properties.size(), 2u);
+    const char *names[] = {"h", "v"};
+    for (size_t i = 0; i < 2; ++i) {
+        const rbhost::Property &p = point->properties[i];
+        EXPECT_EQ(p.name, names[i]);
+        EXPECT_EQ(p.type, "Double");
+        EXPECT_NE(p.getter, nullptr) << p.name;
+        EXPECT_NE(p.setter, nullptr) << p.name;
+    }
+    EXPECT_NE(point->properties[0].getter, point->properties[1].getter);
+    EXPECT_NE(point->properties[0].setter, point->properties[1].setter);
+}
+
+TEST_F(SurfaceRegistrationTest, ThePictureExtensionDeclaresItsMethodsInOrder) {
+    const rbhost::ClassRecord *picture = rbhost::FindClass("Picture", true);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->dataSize, 0);
+    EXPECT_TRUE(picture->properties.empty());
+    std::vector<std::string> declared;
+    for (const rbhost::Method &m : picture->methods) {
+        declared.push_back(m.declaration);
+        EXPECT_TRUE(m.parsed.valid) << m.declaration;
+        EXPECT_NE(m.routine, nullptr) << m.declaration;
+    }
+    EXPECT_EQ(declared, kPictureMethods);
+    std::vector<std::string> globals;
+    for (const rbhost::Method &m : rbhost::GlobalMethods())
+        if (m.routine) globals.push_back(m.declaration);
+    EXPECT_EQ(globals, kGlobalMethods);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// KaprelSurface loaded as the host loads it, with the declarations its
+// tests call and small helpers for points, pictures and blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/pictures.h"
+
+namespace st {
+
+// The declarations, letter for letter.
+constexpr const char *kGetPixel = "kpl_GetPixel( X As Double, Y As Double ) as Color";
+constexpr const char *kGetLineMemoryBlock =
+    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock";
+constexpr const char *kGetLinePicture = "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture";
+constexpr const char *kGetPicture =
+    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture";
+constexpr const char *kGetIntensityDistribution =
+    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock";
+constexpr const char *kGetPlaneMemoryBlock = "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock";
+constexpr const char *kGetPlanePicture = "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture";
+constexpr const char *kChangeRGBtoBGR = "kpl_ChangeRGBtoBGR As Picture";
+constexpr const char *kChangeRGBOrder = "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture";
+constexpr const char *kDrawPictureMaskOpacity =
+    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture";
+constexpr const char *kDrawPictureMask = "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture";
+constexpr const char *kDrawPictureOpacity = "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture";
+constexpr const char *kMergePlaneMemoryBlock =
+    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture";
+constexpr const char *kMergePlanePicture = "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture";
+
+// (red, green, blue) as a Color.
+constexpr uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
+
+// A method of the Picture extension on `picture` (which may be null).
+template <typename R, typename... A>
+R OnPicture(const char *declaration, const void *picture, A... args) {
+    return kt::CallMember<R>("Picture", declaration, const_cast<void *>(picture), args...);
+}
+
+// A method that returns a host object, owned by the test from then on.
+template <typename... A>
+kt::Owned ObjectOf(const char *declaration, const void *picture, A... args) {
+    return kt::Owned(OnPicture<void *>(declaration, picture, args...));
+}
+
+template <typename... A>
+kt::Owned GlobalObject(const char *declaration, A... args) {
+    return kt::Owned(kt::CallGlobal<void *>(declaration, args...));
+}
+
+// A DblPoint holding (h, v), written straight into its class data.
+kt::Owned Point(double h, double v);
+
+// The size and pixels of a picture the library returned, as "w x h: pixels".
+std::string Shape(const kt::Owned &picture);
+std::string Shape(int32_t width, int32_t height, const std::vector<uint32_t> &pixels);
+
+// The bytes of a block as numbers, for readable comparisons.
+std::vector<int> BlockValues(const kt::Owned &block);
+
+// How often the host drew a picture, from the call log.
+int Conversions();
+
+class SurfaceTest : public kt::HostTest {
+protected:
+    void SetUp() override;
+};
+
+}  // namespace st
