@@ -4,6 +4,7 @@
 
 #include "tests/tools/program_test.h"
 #include "tests/tools/tool_runner.h"
+#include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/image_files.h"
 
@@ -97,6 +98,60 @@ TEST_F(BuiltinsTest, BadInputStopsTheProgramWithAMessage) {
         kt::Outcome o = Run(c.program, {text, kt::TestOutFolder() + "/bad"});
         EXPECT_TRUE(o.failed) << c.program;
         EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(lang::Stage::Run)) << c.program;
+        EXPECT_NE(o.message.find(c.message), std::string::npos) << c.program << ": " << o.message;
+    }
+}
+
+// Movies and players of the stand-in QuickTime belong to the program: every
+// QuickTime object made for it is gone when its last value goes, whichever
+// goes first (the host snapshot counts them).
+class MovieBuiltinsTest : public kt::ProgramTest {
+protected:
+    void SetUp() override {
+        lang::LoadStandInQuickTime();
+        kt::ProgramTest::SetUp();
+    }
+};
+
+TEST_F(MovieBuiltinsTest, MoviesAndPlayersAreTheProgramsOwn) {
+    for (const char *program : {
+             "Dim m As Movie = NewStandInMovie(600, 160, 120)\n"
+             "m.AddVideoTrack(30, 300, 10, 5)\n"
+             "m.AddSoundTrack(22050, 220500)\n"
+             "Dim p As MoviePlayer = NewMoviePlayer(m)\n"
+             "Dim q As MoviePlayer = NewMoviePlayer(m)\n",
+             // the player's variable goes first, then the movie's
+             "Dim p As MoviePlayer\nDim m As Movie = NewStandInMovie(600, 16, 12)\np = NewMoviePlayer(m)\nm = Nil\n",
+             "Dim e As New Movie\nDim n As New MoviePlayer\nPrint (e = Nil) & \" \" & (n = Nil)\n",
+         }) {
+        kt::Outcome o = Run(program);
+        EXPECT_FALSE(o.failed) << program << o.message;
+        ExpectNothingLeft(program);
+    }
+}
+
+TEST_F(MovieBuiltinsTest, AFolderItemNamesAPath) {
+    std::string path = kt::WriteTestFile("seven-bytes.txt", "1234567");
+    kt::Outcome o = Run(
+        "Dim f As FolderItem = GetFolderItem(Arg(1))\n"
+        "Dim g As FolderItem = GetFolderItem(Arg(1) + \".none\")\n"
+        "Print (f.AbsolutePath = Arg(1)) & \" \" & f.Exists & \" \" & f.Length & \" \" & g.Exists & \" \" & g.Length\n",
+        {path});
+    EXPECT_EQ(o.printed, "True True 7 False 0\n") << o.message;
+}
+
+TEST_F(MovieBuiltinsTest, BadInputStopsTheProgramWithAMessage) {
+    const BadInput cases[] = {
+        {"Dim m As Movie = NewStandInMovie(0, 16, 12)", "a time scale lies from 1"},
+        {"Dim m As Movie = NewStandInMovie(600, 40000, 12)", "a width lies from 1 to 32767, not 40000"},
+        {"Dim m As New Movie\nm.AddVideoTrack(30, 300, 10, 0)", "has no QuickTime movie behind it"},
+        {"Dim m As Movie = NewStandInMovie(600, 16, 12)\nm.AddSoundTrack(0, 10)", "a media time scale lies from 1"},
+        {"Dim p As MoviePlayer = NewMoviePlayer(New Movie)", "has no QuickTime movie behind it"},
+        {"Dim p As MoviePlayer = NewMoviePlayer(Nil)", "Nil object"},
+    };
+    for (const BadInput &c : cases) {
+        kt::Outcome o = Run(c.program);
+        EXPECT_TRUE(o.failed) << c.program;
         EXPECT_NE(o.message.find(c.message), std::string::npos) << c.program << ": " << o.message;
     }
 }

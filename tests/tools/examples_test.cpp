@@ -59,10 +59,37 @@ uint32_t WrittenPixel(const std::string &name, int32_t width, int32_t height, in
     return image.pixels[static_cast<size_t>(y * image.width + x)];
 }
 
-bool Registers(const std::string &library, const std::string &className, const std::string &declaration) {
+// The declarations of a library's interface that it does not register (yet).
+std::string Missing(const std::string &library, const std::string &className,
+                    const std::vector<std::string> &declarations) {
     kt::Library(library);
-    return rbhost::FindMember(className, declaration) != nullptr;
+    std::string missing;
+    for (const std::string &d : declarations) {
+        bool found = className.empty() ? rbhost::FindGlobal(d) != nullptr : rbhost::FindMember(className, d) != nullptr;
+        if (!found) missing += "\n  " + d;
+    }
+    return missing;
 }
+
+const std::vector<std::string> kSurfaceGlobals = {
+    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
+    "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
+};
+
+const std::vector<std::string> kSurfacePictureMethods = {
+    "kpl_GetPixel( X As Double, Y As Double ) as Color",
+    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock",
+    "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture",
+    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture",
+    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock",
+    "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock",
+    "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture",
+    "kpl_ChangeRGBtoBGR As Picture",
+    "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture",
+    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture",
+    "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture",
+    "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
+};
 
 // The scene is 8 x 6, pixel (x, y) = (32x, 40y, 50 left of x = 4, else 200);
 // the mask black left of x = 4, white from there. For example:
@@ -76,8 +103,9 @@ bool Registers(const std::string &library, const std::string &className, const s
 //   (0, 0, 50) gives (127, 127, 152);
 // - under the mask the red histogram counts the left four columns, 6 each.
 TEST(Examples, SurfaceWorksOnPictures) {
-    if (!Registers("KaprelSurface", "Picture", "kpl_GetPixel( X As Double, Y As Double ) as Color"))
-        GTEST_SKIP() << "KaprelSurface does not register its picture methods in this tree yet";
+    std::string missing = Missing("KaprelSurface", "", kSurfaceGlobals) +
+                          Missing("KaprelSurface", "Picture", kSurfacePictureMethods);
+    if (!missing.empty()) GTEST_SKIP() << "KaprelSurface does not register yet:" << missing;
     kt::ToolRun run = RunExample("surface.rbs");
     ExpectLine(run, "scene 8 x 6, pixel (3, 2) = &h00605032");
     ExpectLine(run, "red plane (3, 2) = &h00600000, green as grey (3, 2) = &h00505050");

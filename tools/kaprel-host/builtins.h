@@ -9,5 +9,10 @@ BuiltinSet ValueBuiltins();        // numbers, colours, conversions
 BuiltinSet TextBuiltins();         // String bytes and lengths, files, arguments
 BuiltinSet MemoryBlockBuiltins();  // MemoryBlock bytes through the host's services
 BuiltinSet PictureBuiltins();      // Pictures: PNG and BMP files, sizes, pixels
+BuiltinSet MovieBuiltins();        // Movies and players of the stand-in QuickTime, FolderItems
+
+// Loads the stand-in QuickTime beside the tool, if it is there, before any
+// library binds QuickTime.
+void LoadStandInQuickTime();
 
 }  // namespace lang

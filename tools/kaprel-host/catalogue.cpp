@@ -131,7 +131,7 @@ std::string SetterCode(const Type &type) {
 
 Catalogue::Catalogue() {
     AddRegistered();
-    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins(), PictureBuiltins()})
+    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins(), PictureBuiltins(), MovieBuiltins()})
         AddBuiltins(set);
 }
 

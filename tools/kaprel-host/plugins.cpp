@@ -10,8 +10,6 @@
 
 namespace lang {
 
-namespace {
-
 std::string ToolFolder() {
 #ifdef _WIN32
     char buffer[MAX_PATH];
@@ -24,8 +22,10 @@ std::string ToolFolder() {
     std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     size_t slash = path.rfind('/');
 #endif
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
+
+namespace {
 
 bool Exists(const std::string &path) {
     std::FILE *f = std::fopen(path.c_str(), "rb");

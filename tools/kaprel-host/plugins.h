@@ -6,6 +6,9 @@
 
 namespace lang {
 
+// The folder of this program, with its separator.
+std::string ToolFolder();
+
 // The Kaprel libraries built beside this tool (KaprelText, KaprelSurface,
 // KaprelMovie, with the platform's suffix), those that exist.
 std::vector<std::string> LibrariesBesideTool();

@@ -1,6 +1,7 @@
 #include "tools/kaprel-host/run.h"
 
 #include "platform/rbhost/rbhost.h"
+#include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/catalogue.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/interpreter.h"
@@ -40,6 +41,7 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
         return kCannotStart;
     }
 
+    LoadStandInQuickTime();
     std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
     for (const std::string &path : libraries) {
         if (!rbhost::LoadPlugin(path).ok()) {

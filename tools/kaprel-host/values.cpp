@@ -8,7 +8,10 @@
 
 namespace lang {
 
-HostRef::~HostRef() { rbhost::Release(object_); }
+HostRef::~HostRef() {
+    rbhost::Release(object_);
+    if (dropper_) dropper_(dropped_);
+}
 
 namespace {
 
@@ -56,6 +59,13 @@ Value Value::Adopt(const std::string &cls, void *object) {
     Value out;
     out.type = Type::Object(cls);
     if (object) out.ref = std::make_shared<HostRef>(object);
+    return out;
+}
+
+Value Value::Adopt(const std::string &cls, std::shared_ptr<HostRef> ref) {
+    Value out;
+    out.type = Type::Object(cls);
+    if (ref && ref->get()) out.ref = std::move(ref);
     return out;
 }
 

@@ -12,9 +12,15 @@
 
 namespace lang {
 
+// An object the host stand-ins made for the program itself may have more to
+// let go of after the host object (a QuickTime movie behind a Movie), and may
+// keep another alive until then (a player's movie).
 class HostRef {
 public:
-    explicit HostRef(void *object) : object_(object) {}
+    using Dropper = void (*)(void *what);
+    explicit HostRef(void *object, Dropper dropper = nullptr, void *dropped = nullptr,
+                     std::shared_ptr<HostRef> keep = {})
+        : object_(object), dropper_(dropper), dropped_(dropped), keep_(std::move(keep)) {}
     HostRef(const HostRef &) = delete;
     HostRef &operator=(const HostRef &) = delete;
     ~HostRef();
@@ -22,6 +28,9 @@ public:
 
 private:
     void *object_;
+    Dropper dropper_;
+    void *dropped_;
+    std::shared_ptr<HostRef> keep_;
 };
 
 struct Value {
@@ -43,6 +52,7 @@ struct Value {
     static Value Nil();
     // Takes over one host reference (nil gives a Nil of that class).
     static Value Adopt(const std::string &cls, void *object);
+    static Value Adopt(const std::string &cls, std::shared_ptr<HostRef> ref);
 };
 
 // The value a Dim gives: 0, 0.0, False, &c000000, "" or Nil.

@@ -1,0 +1,173 @@
+// Movies and movie players from the stand-in QuickTime, and FolderItems for
+// paths. QuickTime.qts is loaded from beside the tool before the libraries,
+// so that KaprelMovie binds the same module. The QuickTime movies and
+// controllers made here are the program's: each is disposed of when the last
+// value holding its Movie or MoviePlayer goes (a player keeps its movie).
+#include <cstdio>
+
+#include "platform/quicktime/standin_control.h"
+#include "platform/rbhost/rbhost.h"
+#include "platform/win32/win32.h"
+#include "tools/kaprel-host/builtins.h"
+#include "tools/kaprel-host/plugins.h"
+
+namespace lang {
+
+namespace {
+
+const QTStandInControl *quickTime = nullptr;
+QTDispatcher dispatcher = nullptr;
+
+void ContributeQuickTime(rbhost::Snapshot &snapshot) {
+    snapshot.counts["QuickTime movies"] = quickTime->LiveCount(kQTStandInMovies);
+    snapshot.counts["QuickTime controllers"] = quickTime->LiveCount(kQTStandInControllers);
+    snapshot.counts["QuickTime pictures"] = quickTime->LiveCount(kQTStandInPictures);
+    int32_t misuses = quickTime->MisuseCount();
+    snapshot.counts["QuickTime misuses"] = misuses;
+    if (misuses > 0) snapshot.counts[std::string("QuickTime misuse: ") + quickTime->Misuse(misuses - 1)] = 1;
+}
+
+const QTStandInControl &QuickTime(Invocation &call) {
+    if (!quickTime) call.Fail("this host has no stand-in QuickTime (QuickTime.qts beside kaprel-host)");
+    return *quickTime;
+}
+
+void DisposeMovie(void *movie) {
+    intptr_t args[1] = {reinterpret_cast<intptr_t>(movie)};
+    dispatcher(kQTDisposeMovie, args, 1);
+}
+
+void DisposeController(void *controller) {
+    quickTime->DisposeController(static_cast<QTMovieController>(controller));
+}
+
+template <typename Fn>
+Fn Service(Invocation &call, const char *name) {
+    void *address = rbhost::Resolve(name);
+    if (!address) call.Fail(std::string("this host lacks the service ") + name);
+    return reinterpret_cast<Fn>(address);
+}
+
+QTMovie QuickTimeMovieOf(Invocation &call, const Value &movie) {
+    if (!movie.object()) call.Fail("Nil object: a Movie that is Nil");
+    void *qt = Service<void *(*)(void *)>(call, "getMovieMovie")(movie.object());
+    if (!qt) call.Fail("this Movie has no QuickTime movie behind it");
+    return static_cast<QTMovie>(qt);
+}
+
+int32_t Checked(Invocation &call, size_t k, const char *what, int32_t low, int32_t high) {
+    int32_t v = call.args[k].integer;
+    if (v < low || v > high)
+        call.Fail(std::string(what) + " lies from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                  std::to_string(v));
+    return v;
+}
+
+// NewStandInMovie(timeScale As Integer, width As Integer, height As Integer) As Movie:
+// an empty movie, its box at (0, 0).
+Value NewStandInMovie(Invocation &call) {
+    const QTStandInControl &qt = QuickTime(call);
+    int32_t scale = Checked(call, 0, "a time scale", 1, INT32_MAX);
+    QTRect box = {0, 0, static_cast<int16_t>(Checked(call, 2, "a height", 1, 32767)),
+                  static_cast<int16_t>(Checked(call, 1, "a width", 1, 32767))};
+    QTMovie movie = qt.NewMovie(scale, box);
+    if (!movie) call.Fail("the stand-in QuickTime made no movie");
+    return Value::Adopt("Movie", std::make_shared<HostRef>(rbhost::NewMovie(movie), &DisposeMovie, movie));
+}
+
+// m.AddVideoTrack(mediaScale As Integer, duration As Integer, frameDuration As Integer, firstTag As Integer):
+// frames of duration frameDuration media units; frame i carries tag firstTag + i.
+Value AddVideoTrack(Invocation &call) {
+    QTMovie movie = QuickTimeMovieOf(call, call.args[0]);
+    QTStandInTrackSpec spec = {kQTVideoMediaType, Checked(call, 1, "a media time scale", 1, INT32_MAX),
+                               Checked(call, 2, "a duration", 0, INT32_MAX),
+                               Checked(call, 3, "a frame duration", 0, INT32_MAX), call.args[4].integer, 0};
+    if (!QuickTime(call).AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
+    return Value{};
+}
+
+// m.AddSoundTrack(mediaScale As Integer, duration As Integer)
+Value AddSoundTrack(Invocation &call) {
+    QTMovie movie = QuickTimeMovieOf(call, call.args[0]);
+    QTStandInTrackSpec spec = {kQTSoundMediaType, Checked(call, 1, "a media time scale", 1, INT32_MAX),
+                               Checked(call, 2, "a duration", 0, INT32_MAX), 0, 0, 0};
+    if (!QuickTime(call).AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
+    return Value{};
+}
+
+// NewMoviePlayer(m As Movie) As MoviePlayer: a player whose controller plays m.
+Value NewMoviePlayer(Invocation &call) {
+    const QTStandInControl &qt = QuickTime(call);
+    QTMovieController controller = qt.NewController(QuickTimeMovieOf(call, call.args[0]));
+    if (!controller) call.Fail("the stand-in QuickTime made no movie controller");
+    return Value::Adopt("MoviePlayer", std::make_shared<HostRef>(rbhost::NewMoviePlayer(controller),
+                                                                 &DisposeController, controller, call.args[0].ref));
+}
+
+// New Movie, New MoviePlayer: with nothing behind them.
+Value EmptyMovie(Invocation &) { return Value::Adopt("Movie", rbhost::NewMovie(nullptr)); }
+Value EmptyPlayer(Invocation &) { return Value::Adopt("MoviePlayer", rbhost::NewMoviePlayer(nullptr)); }
+
+// GetFolderItem(path As String) As FolderItem
+Value GetFolderItem(Invocation &call) { return Value::Adopt("FolderItem", rbhost::NewFolderItem(call.args[0].text)); }
+
+std::string PathOf(Invocation &call) {
+    void *path = Service<void *(*)(void *)>(call, "REALpathFromFolderItem")(call.args[0].object());
+    std::string bytes = rbhost::StringBytes(path);
+    rbhost::Release(path);
+    return bytes;
+}
+
+// f.AbsolutePath As String; f.Exists As Boolean; f.Length As Integer (0 when missing)
+Value AbsolutePath(Invocation &call) { return Value::String(PathOf(call)); }
+
+Value Exists(Invocation &call) {
+    std::FILE *f = std::fopen(PathOf(call).c_str(), "rb");
+    if (f) std::fclose(f);
+    return Value::Boolean(f != nullptr);
+}
+
+Value Length(Invocation &call) {
+    std::FILE *f = std::fopen(PathOf(call).c_str(), "rb");
+    if (!f) return Value::Integer(0);
+    long n = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
+    std::fclose(f);
+    return Value::Integer(n > INT32_MAX || n < 0 ? INT32_MAX : static_cast<int32_t>(n));
+}
+
+const BuiltinMethod kMethods[] = {
+    {nullptr, "NewStandInMovie(timeScale As Integer, width As Integer, height As Integer) As Movie", &NewStandInMovie},
+    {"Movie", "AddVideoTrack(mediaScale As Integer, duration As Integer, frameDuration As Integer, firstTag As Integer)",
+     &AddVideoTrack},
+    {"Movie", "AddSoundTrack(mediaScale As Integer, duration As Integer)", &AddSoundTrack},
+    {"Movie", "Constructor()", &EmptyMovie},
+    {nullptr, "NewMoviePlayer(m As Movie) As MoviePlayer", &NewMoviePlayer},
+    {"MoviePlayer", "Constructor()", &EmptyPlayer},
+    {nullptr, "GetFolderItem(path As String) As FolderItem", &GetFolderItem},
+};
+
+const BuiltinProperty kProperties[] = {
+    {"FolderItem", "AbsolutePath As String", &AbsolutePath, nullptr},
+    {"FolderItem", "Exists As Boolean", &Exists, nullptr},
+    {"FolderItem", "Length As Integer", &Length, nullptr},
+};
+
+}  // namespace
+
+BuiltinSet MovieBuiltins() { return MakeBuiltinSet(kMethods, kProperties); }
+
+void LoadStandInQuickTime() {
+    if (quickTime) return;
+    HMODULE module = LoadLibraryA((ToolFolder() + "QuickTime.qts").c_str());
+    if (!module) return;
+    FARPROC control = GetProcAddress(module, QT_STANDIN_CONTROL_ENTRY);
+    FARPROC dispatch = GetProcAddress(module, QT_ENTRY_DISPATCHER);
+    if (!control || !dispatch) return;
+    const QTStandInControl *table = reinterpret_cast<QTStandInControlEntry>(reinterpret_cast<void *>(control))();
+    if (!table || table->version != QT_STANDIN_CONTROL_VERSION) return;
+    quickTime = table;
+    dispatcher = reinterpret_cast<QTDispatcher>(reinterpret_cast<void *>(dispatch));
+    rbhost::AddSnapshotContributor(&ContributeQuickTime);
+}
+
+}  // namespace lang
