@@ -1,6 +1,9 @@
 // The stand-in host's built-ins, by kind. Each set's file holds its table.
 #pragma once
 
+#include <string>
+
+#include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/members.h"
 
 namespace lang {
@@ -14,5 +17,14 @@ BuiltinSet MovieBuiltins();        // Movies and players of the stand-in QuickTi
 // Loads the stand-in QuickTime beside the tool, if it is there, before any
 // library binds QuickTime.
 void LoadStandInQuickTime();
+
+// A service of the host, as the libraries reach it; a missing one stops the
+// program.
+template <typename Fn>
+Fn HostService(Invocation &call, const char *name) {
+    void *address = rbhost::Resolve(name);
+    if (!address) call.Fail(std::string("this host lacks the service ") + name);
+    return reinterpret_cast<Fn>(address);
+}
 
 }  // namespace lang

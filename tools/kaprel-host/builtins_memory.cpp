@@ -9,18 +9,13 @@ namespace lang {
 
 namespace {
 
-template <typename Fn>
-Fn Service(Invocation &call, const char *name) {
-    void *address = rbhost::Resolve(name);
-    if (!address) call.Fail(std::string("this host has no MemoryBlocks (the service ") + name + " is missing)");
-    return reinterpret_cast<Fn>(address);
-}
-
 using NewBlockFn = void *(*)(int32_t size);
 using BlockPtrFn = void *(*)(void *block);
 using BlockSizeFn = int32_t (*)(void *block);
 
-int32_t SizeOf(Invocation &call, void *block) { return Service<BlockSizeFn>(call, "memoryBlockGetSize")(block); }
+int32_t SizeOf(Invocation &call, void *block) {
+    return HostService<BlockSizeFn>(call, "memoryBlockGetSize")(block);
+}
 
 // The address of `width` bytes at the offset of args[1]; outside the block
 // stops the program.
@@ -31,7 +26,7 @@ unsigned char *At(Invocation &call, int width) {
     if (offset < 0 || static_cast<int64_t>(offset) + width > size)
         call.Fail("offset " + std::to_string(offset) + " lies outside this MemoryBlock of " + std::to_string(size) +
                   " bytes");
-    unsigned char *bytes = static_cast<unsigned char *>(Service<BlockPtrFn>(call, "memoryBlockGetPtr")(block));
+    unsigned char *bytes = static_cast<unsigned char *>(HostService<BlockPtrFn>(call, "memoryBlockGetPtr")(block));
     if (!bytes) call.Fail("the host gives no bytes for this MemoryBlock");
     return bytes + offset;
 }
@@ -40,7 +35,7 @@ unsigned char *At(Invocation &call, int width) {
 Value NewBlock(Invocation &call) {
     int32_t size = call.args[0].integer;
     if (size < 0) call.Fail("a MemoryBlock cannot have " + std::to_string(size) + " bytes");
-    void *block = Service<NewBlockFn>(call, "newMemoryBlock")(size);
+    void *block = HostService<NewBlockFn>(call, "newMemoryBlock")(size);
     if (!block) call.Fail("the host could not make a MemoryBlock of " + std::to_string(size) + " bytes");
     return Value::Adopt("MemoryBlock", block);
 }

@@ -41,16 +41,9 @@ void DisposeController(void *controller) {
     quickTime->DisposeController(static_cast<QTMovieController>(controller));
 }
 
-template <typename Fn>
-Fn Service(Invocation &call, const char *name) {
-    void *address = rbhost::Resolve(name);
-    if (!address) call.Fail(std::string("this host lacks the service ") + name);
-    return reinterpret_cast<Fn>(address);
-}
-
 QTMovie QuickTimeMovieOf(Invocation &call, const Value &movie) {
     if (!movie.object()) call.Fail("Nil object: a Movie that is Nil");
-    void *qt = Service<void *(*)(void *)>(call, "getMovieMovie")(movie.object());
+    void *qt = HostService<void *(*)(void *)>(call, "getMovieMovie")(movie.object());
     if (!qt) call.Fail("this Movie has no QuickTime movie behind it");
     return static_cast<QTMovie>(qt);
 }
@@ -112,7 +105,7 @@ Value EmptyPlayer(Invocation &) { return Value::Adopt("MoviePlayer", rbhost::New
 Value GetFolderItem(Invocation &call) { return Value::Adopt("FolderItem", rbhost::NewFolderItem(call.args[0].text)); }
 
 std::string PathOf(Invocation &call) {
-    void *path = Service<void *(*)(void *)>(call, "REALpathFromFolderItem")(call.args[0].object());
+    void *path = HostService<void *(*)(void *)>(call, "REALpathFromFolderItem")(call.args[0].object());
     std::string bytes = rbhost::StringBytes(path);
     rbhost::Release(path);
     return bytes;
