@@ -3,6 +3,7 @@
 #include "host/plugin_entry.h"
 #include "host/records.h"
 #include "host/services.h"
+#include "surface/blending.h"
 #include "surface/channel_order.h"
 #include "surface/dbl_point.h"
 #include "surface/distribution.h"
@@ -27,6 +28,10 @@ MethodDefinition pictureMethods[] = {
     KAPREL_METHOD(surface::GetPlanePicture, "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture"),
     KAPREL_METHOD(surface::ChangeRGBtoBGR, "kpl_ChangeRGBtoBGR As Picture"),
     KAPREL_METHOD(surface::ChangeRGBOrder, "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture"),
+    KAPREL_METHOD(surface::DrawPictureMaskOpacity,
+                  "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture"),
+    KAPREL_METHOD(surface::DrawPictureMask, "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture"),
+    KAPREL_METHOD(surface::DrawPictureOpacity, "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture"),
 };
 
 ClassDefinition pictureExtension = {

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "surface/blending.h"
-#include "tests/surface/pixel_buffer_test.h"
+#include "tests/surface/surface_test.h"
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
+using st::Rgb;
 uint32_t Grey(int v) { return Rgb(v, v, v); }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -37,23 +36,30 @@ std::vector<uint32_t> Pattern(int32_t width, int32_t height, int seed) {
     return pixels;
 }
 
-class BlendingTest : public PixelBufferTest {
+class BlendingTest : public st::SurfaceTest {
 protected:
     // receiver.kpl_DrawPicture in the form given; a form without a mask or
     // without an opacity ignores that argument.
     static kt::Owned Draw(Form form, const void *receiver, const void *source, const void *mask, double opacity) {
-        REALpicture r = Ref(receiver), s = Ref(source), m = Ref(mask);
+        void *s = const_cast<void *>(source), *m = const_cast<void *>(mask);
         switch (form) {
-        case Form::MaskOpacity: return kt::Owned(surface::DrawPictureMaskOpacity(r, s, m, opacity));
-        case Form::Mask: return kt::Owned(surface::DrawPictureMask(r, s, m));
-        case Form::Opacity: return kt::Owned(surface::DrawPictureOpacity(r, s, opacity));
+        case Form::MaskOpacity: return st::ObjectOf(st::kDrawPictureMaskOpacity, receiver, s, m, opacity);
+        case Form::Mask: return st::ObjectOf(st::kDrawPictureMask, receiver, s, m);
+        case Form::Opacity: return st::ObjectOf(st::kDrawPictureOpacity, receiver, s, opacity);
         }
         return kt::Owned();
     }
-
-private:
-    static REALpicture Ref(const void *p) { return static_cast<REALpicture>(const_cast<void *>(p)); }
 };
+
+TEST_F(BlendingTest, ThreeDeclarationsReachThreeRoutines) {
+    void *routines[] = {rbhost::FindMember("Picture", st::kDrawPictureMaskOpacity),
+                        rbhost::FindMember("Picture", st::kDrawPictureMask),
+                        rbhost::FindMember("Picture", st::kDrawPictureOpacity)};
+    for (void *routine : routines) EXPECT_NE(routine, nullptr);
+    EXPECT_NE(routines[0], routines[1]);
+    EXPECT_NE(routines[0], routines[2]);
+    EXPECT_NE(routines[1], routines[2]);
+}
 
 // Each pixel of the receiver, Source and mask is the same, so that each value
 // is checked at every place of a row, its padding included.

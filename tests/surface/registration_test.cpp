@@ -11,6 +11,9 @@ const std::vector<std::string> kPictureMethods = {
     st::kGetPlanePicture,
     st::kChangeRGBtoBGR,
     st::kChangeRGBOrder,
+    st::kDrawPictureMaskOpacity,
+    st::kDrawPictureMask,
+    st::kDrawPictureOpacity,
 };
 
 const std::vector<std::string> kGlobalMethods = {st::kMergePlaneMemoryBlock, st::kMergePlanePicture};
