@@ -58,6 +58,8 @@ bool IsLive(const void *object, Kind kind) {
     return it != objects().live.end() && it->second.kind == kind;
 }
 
+bool IsLiveObject(const void *object, Kind kind) { return IsLive(object, kind); }
+
 void Retain(const void *object) {
     auto it = objects().live.find(object);
     if (it == objects().live.end()) {

@@ -48,6 +48,7 @@ enum class Kind { String, Picture, MemoryBlock, Movie, MoviePlayer, FolderItem, 
 const char *KindName(Kind kind);
 
 int LiveCount(Kind kind);
+bool IsLiveObject(const void *object, Kind kind);
 // Drops one reference, as REALUnlockObject does. Unknown objects are logged
 // as a misuse, which the leak checks report.
 void Release(const void *object);

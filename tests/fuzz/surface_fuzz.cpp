@@ -1,0 +1,291 @@
+// KaprelSurface under arbitrary pictures, points, planes, channels, scales
+// and opacities, nil in every object position. After every call: it
+// returned, only its result survives, and the result has the size the
+// method promises.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+const char kPicture[] = "Picture";
+
+enum Method {
+    kGetPixel,
+    kLineBlock,
+    kLinePicture,
+    kGetPicture,
+    kDistribution,
+    kPlaneBlock,
+    kPlanePicture,
+    kRGBtoBGR,
+    kRGBOrder,
+    kDrawMaskOpacity,
+    kDrawMask,
+    kDrawOpacity,
+    kMergeBlocks,
+    kMergePictures,
+    kMethodCount
+};
+
+const char *const kDeclarations[kMethodCount] = {
+    "kpl_GetPixel( X As Double, Y As Double ) as Color",
+    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock",
+    "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture",
+    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture",
+    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock",
+    "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock",
+    "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture",
+    "kpl_ChangeRGBtoBGR As Picture",
+    "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture",
+    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture",
+    "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture",
+    "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
+    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
+    "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
+};
+
+void *Routine(Method m) {
+    return m < kMergeBlocks ? rbhost::FindMember(kPicture, kDeclarations[m]) : rbhost::FindGlobal(kDeclarations[m]);
+}
+
+struct Size {
+    int32_t w, h;
+};
+
+// Small pictures mostly, sometimes 0-sized or beyond what can be drawn.
+Size PictureSize(fuzz::Input &in) {
+    uint8_t kind = in.Byte();
+    if (kind == 255) return {40000, 1};
+    if (kind == 254) return {1, 40000};
+    if (kind == 253) return {0, 3};
+    return {1 + in.Byte() % 40, 1 + in.Byte() % 24};
+}
+
+// A picture of that size whose pixels repeat a few bytes of the input; nil
+// now and then.
+void *Picture(fuzz::Input &in, Size size) {
+    if ((in.Byte() & 15) == 0) return nullptr;
+    std::string colours = in.Take(12);
+    std::vector<uint32_t> pixels;
+    if (!colours.empty() && static_cast<int64_t>(size.w) * size.h <= 4096) {
+        pixels.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            size_t k = (i * 3) % colours.size();
+            uint32_t r = static_cast<uint8_t>(colours[k]), g = static_cast<uint8_t>(colours[(k + 1) % colours.size()]),
+                     b = static_cast<uint8_t>(colours[(k + 2) % colours.size()]);
+            pixels[i] = r << 16 | g << 8 | ((b + static_cast<uint32_t>(i)) & 0xFF);
+        }
+    }
+    return rbhost::NewPicture(size.w, size.h, pixels);
+}
+
+void *Point(fuzz::Input &in, double h, double v) {
+    if ((in.Byte() & 15) == 0) return nullptr;
+    void *point = rbhost::NewInstance("DblPoint");
+    unsigned char *data = static_cast<unsigned char *>(rbhost::InstanceData(point));
+    std::memcpy(data, &h, sizeof h);
+    std::memcpy(data + 8, &v, sizeof v);
+    return point;
+}
+
+void *Block(fuzz::Input &in) {
+    if ((in.Byte() & 7) == 0) return nullptr;
+    size_t n = in.Byte();
+    std::string bytes = in.Take(8);
+    std::string block(n, '\0');
+    for (size_t i = 0; i < n && !bytes.empty(); ++i) block[i] = bytes[i % bytes.size()];
+    return rbhost::NewMemoryBlock(block);
+}
+
+// A position near the picture: mostly within it, sometimes anything.
+double Coordinate(fuzz::Input &in, int32_t extent) {
+    uint8_t pick = in.Byte();
+    if (pick < 160) return (extent - 1) * (in.Byte() / 255.0);
+    if (pick < 200) return static_cast<double>(in.Byte() % (extent > 0 ? extent : 1));
+    return in.Double();
+}
+
+// Scales mostly of a sensible size, so the counts stay small enough to run.
+double Scale(fuzz::Input &in) {
+    uint8_t pick = in.Byte();
+    if (pick < 200) return (1 + in.Byte()) / 64.0;
+    return in.Double();
+}
+
+int64_t LineCount(double x1, double y1, double x2, double y2, double scale) {
+    double dx = x2 - x1, dy = y2 - y1;
+    double n = scale * std::sqrt(dy * dy + dx * dx);
+    if (!(n > 0)) return 0;
+    return static_cast<int64_t>(std::ceil(n));
+}
+
+int64_t GridCount(double from, double extent, double step) {
+    int64_t count = 0;
+    for (double x = from; from + extent > x && count < (int64_t(1) << 31); x = x + step) ++count;
+    return count;
+}
+
+struct Promise {
+    bool picture = false;  // a Picture, else a MemoryBlock
+    int64_t width = -1, height = -1;
+    int64_t bytes = -1;
+};
+
+void CheckResult(Method m, void *result, const Promise &p) {
+    if (!result) return;
+    if (p.picture) {
+        if (!rbhost::IsLiveObject(result, rbhost::Kind::Picture)) fuzz::Fail("not a live Picture", kDeclarations[m]);
+        if (p.width >= 0 && rbhost::PictureWidth(result) != p.width) fuzz::Fail("wrong width", kDeclarations[m]);
+        if (p.height >= 0 && rbhost::PictureHeight(result) != p.height) fuzz::Fail("wrong height", kDeclarations[m]);
+    } else {
+        if (!rbhost::IsLiveObject(result, rbhost::Kind::MemoryBlock)) fuzz::Fail("not a live MemoryBlock", kDeclarations[m]);
+        if (p.bytes >= 0 && static_cast<int64_t>(rbhost::MemoryBlockBytes(result).size()) != p.bytes)
+            fuzz::Fail("wrong MemoryBlock size", kDeclarations[m]);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz::LoadLibraryOnce("KaprelSurface");
+    static bool counting = (rbhost::CountPlatformObjects(), true);
+    (void)counting;
+    rbhost::ResetForTest();
+    fuzz::Input in(data, size);
+    Method m = static_cast<Method>(in.Byte() % kMethodCount);
+    void *routine = Routine(m);
+    if (!routine) return 0;  // not registered in this build
+
+    rbhost::Snapshot before = rbhost::TakeSnapshot();
+    Size size0 = PictureSize(in);
+    bool sameSize = in.Byte() & 1;
+    Size size1 = sameSize ? size0 : PictureSize(in);
+    void *receiver = Picture(in, size0);
+    void *other = Picture(in, size1);
+    void *third = Picture(in, (in.Byte() & 1) ? size0 : PictureSize(in));
+    int32_t plane = in.Integer(1);
+    double a = Coordinate(in, size0.w), b = Coordinate(in, size0.h);
+    double c = Coordinate(in, size0.w), d = Coordinate(in, size0.h);
+    void *pt1 = Point(in, a, b);
+    void *pt2 = Point(in, c, d);
+    double scale = Scale(in);
+    double opacity = in.Double();
+    void *blocks[3] = {Block(in), Block(in), Block(in)};
+    int32_t mw = in.Integer(4), mh = in.Integer(4);
+    // Three nil blocks make a black picture of any size: keep it small
+    // enough to be built, the huge sizes go with blocks that are too short.
+    if (!blocks[0] && !blocks[1] && !blocks[2]) {
+        mw = mw % 64;
+        mh = mh % 64;
+    }
+
+    Promise p;
+    void *result = nullptr;
+    switch (m) {
+        case kGetPixel: {
+            uint32_t colour = reinterpret_cast<uint32_t (*)(void *, double, double)>(routine)(receiver, a, b);
+            if (colour > 0xFFFFFF) fuzz::Fail("a Color beyond 24 bits");
+            break;
+        }
+        case kLineBlock:
+            result = reinterpret_cast<void *(*)(void *, int32_t, void *, void *, double)>(routine)(receiver, plane, pt1,
+                                                                                               pt2, scale);
+            p.bytes = LineCount(a, b, c, d, scale);
+            break;
+        case kLinePicture:
+            result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+            p.picture = true;
+            p.width = LineCount(a, b, c, d, scale);
+            p.height = 1;
+            break;
+        case kGetPicture: {
+            // The WidthHeight point holds a size, not a position.
+            if (pt2) {
+                double w = c - a, h = d - b;
+                unsigned char *dataOf = static_cast<unsigned char *>(rbhost::InstanceData(pt2));
+                std::memcpy(dataOf, &w, sizeof w);
+                std::memcpy(dataOf + 8, &h, sizeof h);
+                result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+                p.picture = true;
+                double step = 1.0 / scale;
+                p.width = GridCount(a, w, step);
+                p.height = GridCount(b, h, step);
+            } else {
+                result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+                if (result) fuzz::Fail("a picture from a nil size");
+            }
+            break;
+        }
+        case kDistribution:
+            result = reinterpret_cast<void *(*)(void *, int32_t, void *)>(routine)(receiver, plane, other);
+            p.bytes = 1024;
+            if (result) {
+                std::string counters = rbhost::MemoryBlockBytes(result);
+                uint64_t sum = 0;
+                for (size_t i = 0; i + 4 <= counters.size(); i += 4) {
+                    uint32_t v;
+                    std::memcpy(&v, counters.data() + i, 4);
+                    sum += v;
+                }
+                if (sum > static_cast<uint64_t>(size0.w) * static_cast<uint64_t>(size0.h))
+                    fuzz::Fail("more pixels counted than the picture has");
+            }
+            break;
+        case kPlaneBlock:
+            result = reinterpret_cast<void *(*)(void *, int32_t)>(routine)(receiver, plane);
+            p.bytes = static_cast<int64_t>((size0.w * 3 + 3) / 4 * 4) * size0.h;
+            break;
+        case kPlanePicture:
+            result = reinterpret_cast<void *(*)(void *, int32_t, int32_t)>(routine)(receiver, plane, in.Raw32());
+            p.picture = true;
+            p.width = size0.w;
+            p.height = size0.h;
+            break;
+        case kRGBtoBGR:
+            result = reinterpret_cast<void *(*)(void *)>(routine)(receiver);
+            p = {true, size0.w, size0.h, -1};
+            break;
+        case kRGBOrder:
+            result = reinterpret_cast<void *(*)(void *, int32_t, int32_t, int32_t)>(routine)(receiver, in.Integer(1),
+                                                                                          in.Integer(1), in.Integer(1));
+            p = {true, size0.w, size0.h, -1};
+            break;
+        case kDrawMaskOpacity:
+            result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, other, third, opacity);
+            p = {true, size0.w, size0.h, -1};
+            break;
+        case kDrawMask:
+            result = reinterpret_cast<void *(*)(void *, void *, void *)>(routine)(receiver, other, third);
+            p = {true, size0.w, size0.h, -1};
+            break;
+        case kDrawOpacity:
+            result = reinterpret_cast<void *(*)(void *, void *, double)>(routine)(receiver, other, opacity);
+            p = {true, size0.w, size0.h, -1};
+            break;
+        case kMergeBlocks:
+            result = reinterpret_cast<void *(*)(int32_t, int32_t, void *, void *, void *)>(routine)(mw, mh, blocks[0],
+                                                                                                 blocks[1], blocks[2]);
+            p = {true, mw, mh, -1};
+            break;
+        case kMergePictures: {
+            result = reinterpret_cast<void *(*)(void *, void *, void *)>(routine)(receiver, other, third);
+            void *first = receiver ? receiver : other ? other : third;
+            p.picture = true;
+            if (first) {
+                p.width = rbhost::PictureWidth(first);
+                p.height = rbhost::PictureHeight(first);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    CheckResult(m, result, p);
+    rbhost::Release(result);
+    for (void *object : {receiver, other, third, pt1, pt2, blocks[0], blocks[1], blocks[2]}) rbhost::Release(object);
+    fuzz::ExpectSame(before, kDeclarations[m]);
+    return 0;
+}
