@@ -7,9 +7,11 @@
 #include "surface/channel_order.h"
 #include "surface/dbl_point.h"
 #include "surface/distribution.h"
+#include "surface/lines.h"
 #include "surface/merge.h"
 #include "surface/pixel_colour.h"
 #include "surface/planes.h"
+#include "surface/resampling.h"
 
 const int32_t kPluginInterfaceVersion = 5;
 
@@ -22,6 +24,11 @@ PropertyDefinition dblPointProperties[] = {
 
 MethodDefinition pictureMethods[] = {
     KAPREL_METHOD(surface::GetPixel, "kpl_GetPixel( X As Double, Y As Double ) as Color"),
+    KAPREL_METHOD(surface::GetLineMemoryBlock,
+                  "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock"),
+    KAPREL_METHOD(surface::GetLinePicture, "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture"),
+    KAPREL_METHOD(surface::GetPicture,
+                  "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture"),
     KAPREL_METHOD(surface::GetIntensityDistribution,
                   "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock"),
     KAPREL_METHOD(surface::GetPlaneMemoryBlock, "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock"),

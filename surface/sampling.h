@@ -27,6 +27,17 @@ inline Split SplitAt(double p) {
 // Whether SplitAt may take p for a side of `side` pixels; false for a NaN.
 inline bool Splittable(double p, int32_t side) { return p > -1.0 && p < static_cast<double>(side); }
 
+// The weighted sum of the four neighbours a (ix, iy), b (ix + 1, iy),
+// c (ix, iy + 1) and d (ix + 1, iy + 1): the four terms formed and added in
+// this order and grouping, truncated, not rounded, and never clamped.
+inline int32_t Weighted(double a, double b, double c, double d, Split x, Split y) {
+    double s = (b * x.f) * y.w;
+    s = s + (a * x.w) * y.w;
+    s = s + (c * x.w) * y.f;
+    s = s + (d * x.f) * y.f;
+    return static_cast<int32_t>(s);
+}
+
 // BilinearSample at split co-ordinates: a neighbour in column w or row h is
 // not read and counts as 0.
 inline int32_t SampleAt(const uint8_t *plane, int32_t w, int32_t h, Split x, Split y) {
@@ -37,11 +48,7 @@ inline int32_t SampleAt(const uint8_t *plane, int32_t w, int32_t h, Split x, Spl
     double b = right ? plane[at + 1] : 0.0;
     double c = down ? plane[at + row] : 0.0;
     double d = right && down ? plane[at + row + 1] : 0.0;
-    double s = (b * x.f) * y.w;
-    s = s + (a * x.w) * y.w;
-    s = s + (c * x.w) * y.f;
-    s = s + (d * x.f) * y.f;
-    return static_cast<int32_t>(s);  // truncated, not rounded; never clamped
+    return Weighted(a, b, c, d, x, y);
 }
 
 // BilinearSample(plane, w, h, x, y): 0 to 255 for 0 <= x <= w − 1 and

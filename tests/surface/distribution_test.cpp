@@ -93,16 +93,10 @@ TEST_F(DistributionTest, BadArgumentsGiveNilWithoutConverting) {
 TEST_F(DistributionTest, WhateverFailsGivesNilNotAnUncountedBlock) {
     kt::Owned picture = kt::MakePicture(2, 2, kt::Fill(2, 2, Rgb(3, 3, 3)));
     kt::Owned area = kt::MakePicture(2, 2, kt::Fill(2, 2, 0));
-    void *result = nullptr;
-    std::vector<kt::FailurePoint> points = kt::FailurePoints();
-    points.push_back(kt::HostServicePoint("memoryBlockGetPtr"));
-    int struck = kt::SweepAllocationFailures(
-        [&] {
-            result = st::OnPicture<void *>(st::kGetIntensityDistribution, picture.get(), 0, area.as<void *>());
-            rbhost::Release(result);
-        },
-        [&](const kt::FailurePoint &point, int n) { EXPECT_EQ(result, nullptr) << point.name << " " << n; }, points);
-    EXPECT_GE(struck, 3);
+    EXPECT_GE(st::SweepExpectingNil([&] {
+                  return st::OnPicture<void *>(st::kGetIntensityDistribution, picture.get(), 0, area.as<void *>());
+              }),
+              3);
     kt::Owned empty = kt::MakePicture(0, 0, {}), emptyArea = kt::MakePicture(0, 0, {});
     EXPECT_FALSE(Distribution(empty, 0, emptyArea.get())) << "a picture without pixels makes no plane";
 }

@@ -106,19 +106,16 @@ TEST_F(MergeTest, ALaterPictureIsReadAsItsBlockLiesAtTheFirstSize) {
 TEST_F(MergeTest, WhateverFailsLeavesNothingAndOnlyLosesChannels) {
     kt::Owned p = kt::MakePicture(3, 2, kt::Fill(3, 2, Rgb(10, 20, 30)));
     kt::Owned r = Block({1, 2, 3, 4, 5, 6});
-    void *merged = nullptr;
+    EXPECT_GE(st::SweepExpectingNil([&] {
+                  return kt::CallGlobal<void *>(st::kMergePlaneMemoryBlock, 3, 2, r.as<void *>(), r.as<void *>(),
+                                                static_cast<void *>(nullptr));
+              }),
+              2);
     std::vector<kt::FailurePoint> points = kt::FailurePoints();
     points.push_back(kt::HostServicePoint("memoryBlockGetPtr"));
-    int struck = kt::SweepAllocationFailures(
-        [&] {
-            merged = kt::CallGlobal<void *>(st::kMergePlaneMemoryBlock, 3, 2, r.as<void *>(), r.as<void *>(), static_cast<void *>(nullptr));
-            rbhost::Release(merged);
-        },
-        [&](const kt::FailurePoint &point, int n) { EXPECT_EQ(merged, nullptr) << point.name << " " << n; }, points);
-    EXPECT_GE(struck, 2);
 
     std::vector<uint32_t> pixels;
-    struck = kt::SweepAllocationFailures(
+    int struck = kt::SweepAllocationFailures(
         [&] {
             void *picture = kt::CallGlobal<void *>(st::kMergePlanePicture, p.as<void *>(), p.as<void *>(), p.as<void *>());
             pixels = rbhost::PicturePixels(picture);

@@ -135,19 +135,9 @@ TEST_F(PlanesTest, WhateverFailsGivesNilAndLeavesNothing) {
         {"ChangeRGBtoBGR", [&] { return st::OnPicture<void *>(st::kChangeRGBtoBGR, p); }},
         {"ChangeRGBOrder", [&] { return st::OnPicture<void *>(st::kChangeRGBOrder, p, 2, 0, 1); }},
     };
-    std::vector<kt::FailurePoint> points = kt::FailurePoints();
-    points.push_back(kt::HostServicePoint("memoryBlockGetPtr"));
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.name);
-        void *result = nullptr;
-        int struck = kt::SweepAllocationFailures(
-            [&] {
-                result = row.call();
-                rbhost::Release(result);
-            },
-            [&](const kt::FailurePoint &point, int n) { EXPECT_EQ(result, nullptr) << point.name << " " << n; },
-            points);
-        EXPECT_GE(struck, 1);
+        EXPECT_GE(st::SweepExpectingNil(row.call), 1);
         EXPECT_EQ(rbhost::PictureLockCount(p), 0);
     }
 }

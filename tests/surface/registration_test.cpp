@@ -6,6 +6,9 @@ namespace {
 // The Picture extension's methods, in the order of their records.
 const std::vector<std::string> kPictureMethods = {
     st::kGetPixel,
+    st::kGetLineMemoryBlock,
+    st::kGetLinePicture,
+    st::kGetPicture,
     st::kGetIntensityDistribution,
     st::kGetPlaneMemoryBlock,
     st::kGetPlanePicture,
@@ -89,6 +92,11 @@ TEST_F(SurfaceRegistrationTest, ThePictureExtensionDeclaresItsMethodsInOrder) {
         EXPECT_NE(m.routine, nullptr) << m.declaration;
     }
     EXPECT_EQ(declared, kPictureMethods);
+    // Each record reaches a routine of its own, the three kpl_DrawPicture forms included.
+    for (size_t i = 0; i < picture->methods.size(); ++i)
+        for (size_t j = i + 1; j < picture->methods.size(); ++j)
+            EXPECT_NE(picture->methods[i].routine, picture->methods[j].routine)
+                << picture->methods[i].declaration << " and " << picture->methods[j].declaration;
     std::vector<std::string> globals;
     for (const rbhost::Method &m : rbhost::GlobalMethods())
         if (m.routine) globals.push_back(m.declaration);

@@ -31,6 +31,18 @@ std::vector<int> BlockValues(const kt::Owned &block) {
                             reinterpret_cast<const unsigned char *>(bytes.data()) + bytes.size());
 }
 
+int SweepExpectingNil(const std::function<void *()> &call) {
+    std::vector<kt::FailurePoint> points = kt::FailurePoints();
+    points.push_back(kt::HostServicePoint("memoryBlockGetPtr"));
+    void *result = nullptr;
+    return kt::SweepAllocationFailures(
+        [&] {
+            result = call();
+            rbhost::Release(result);
+        },
+        [&](const kt::FailurePoint &point, int n) { EXPECT_EQ(result, nullptr) << point.name << " " << n; }, points);
+}
+
 int Conversions() {
     int n = 0;
     for (const rbhost::Call &call : rbhost::CallLog()) n += call.service == "drawPicturePrimitive";

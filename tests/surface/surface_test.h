@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ std::string Shape(int32_t width, int32_t height, const std::vector<uint32_t> &pi
 
 // The bytes of a block as numbers, for readable comparisons.
 std::vector<int> BlockValues(const kt::Owned &block);
+
+// Fails each allocation of `call` in turn, the host's memoryBlockGetPtr
+// included: every time nil, and nothing left. Gives how many struck.
+int SweepExpectingNil(const std::function<void *()> &call);
 
 // How often the host drew a picture, from the call log.
 int Conversions();
