@@ -1,6 +1,8 @@
 // The line profile and the region resampling as a program calls them on a
 // photograph: three conversions of the picture, the sampling, the merge.
 // MP/s counts the picture's pixels; "out MP/s" the pixels of the result.
+#include <string>
+
 #include "bench/bench_support.h"
 
 namespace {
@@ -32,6 +34,7 @@ void GetPicture(benchmark::State &state) {
     double scale = static_cast<double>(state.range(1)) / 2;
     void *picture = bench::Picture(side);
     void *leftTop = bench::Point(0, 0), *size = bench::Point(side - 1, side - 1);
+    state.SetLabel("Scale " + std::to_string(scale).substr(0, 3));
     for (auto _ : state) {
         void *region = bench::Call<void *>(routine, picture, leftTop, size, scale);
         if (!region) state.SkipWithError("no picture");
