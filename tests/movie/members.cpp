@@ -1,0 +1,76 @@
+#include "tests/movie/members.h"
+
+#include "tests/support/pictures.h"
+
+namespace mt {
+
+const char *const kPlayer = "MoviePlayer";
+const char *const kMovie = "Movie";
+
+namespace {
+
+template <typename Fn>
+Fn Accessor(const char *className, const char *property, bool setter) {
+    const rbhost::Property *p = rbhost::FindProperty(className, property);
+    void *routine = p ? (setter ? p->setter : p->getter) : nullptr;
+    if (!routine) ADD_FAILURE() << "no " << (setter ? "setter" : "getter") << " of " << className << "." << property;
+    return reinterpret_cast<Fn>(routine);
+}
+
+std::vector<QTStandInCall> Calls(uint32_t selector, uint32_t component) {
+    std::vector<QTStandInCall> calls;
+    const QTStandInControl &qt = kt::QuickTime();
+    for (int32_t i = 0; i < qt.LogSize(); ++i) {
+        const QTStandInCall *call = qt.LogEntry(i);
+        if (call->selector == selector && call->componentSelector == component) calls.push_back(*call);
+    }
+    return calls;
+}
+
+}  // namespace
+
+double GetDouble(const char *className, const char *property, const void *object) {
+    auto get = Accessor<double (*)(void *, int32_t)>(className, property, false);
+    return get ? get(const_cast<void *>(object), 0) : -12345.0;
+}
+
+void SetDouble(const char *className, const char *property, const void *object, double value) {
+    auto set = Accessor<void (*)(void *, int32_t, double)>(className, property, true);
+    if (set) set(const_cast<void *>(object), 0, value);
+}
+
+uint8_t GetBoolean(const char *className, const char *property, const void *object) {
+    auto get = Accessor<unsigned char (*)(void *, int32_t)>(className, property, false);
+    return get ? get(const_cast<void *>(object), 0) : 0xEE;
+}
+
+void SetBoolean(const char *className, const char *property, const void *object, int32_t value) {
+    auto set = Accessor<void (*)(void *, int32_t, int32_t)>(className, property, true);
+    if (set) set(const_cast<void *>(object), 0, value);
+}
+
+std::vector<QTStandInCall> CallsTo(uint32_t selector) { return Calls(selector, 0); }
+std::vector<QTStandInCall> ComponentCallsTo(uint32_t componentSelector) {
+    return Calls(kQTCallComponent, componentSelector);
+}
+
+void MembersTest::SetUp() {
+    qt = &kt::QuickTime();
+    qt->Reset();
+    kt::Library("KaprelMovie");
+    kt::CountPlatformObjects();
+    // Under Windows the C runtime keeps the blocks it makes when it first
+    // formats a Double, on the process heap where global memory is counted.
+    SCOPED_TRACE(0.5);
+    kt::HostTest::SetUp();
+}
+
+Stage::Stage(TimeScale scale, QTRect box, std::initializer_list<QTStandInTrackSpec> tracks)
+    : movie(scale, box, tracks),
+      controller(movie),
+      player(kt::MakeMoviePlayer(controller)),
+      hostMovie(kt::MakeMovie(movie)) {
+    kt::QuickTime().ClearLog();
+}
+
+}  // namespace mt
