@@ -115,17 +115,25 @@ double Scale(fuzz::Input &in) {
     return in.Double();
 }
 
+// Counts beyond this are not counted here: such a call gives nil or a
+// result of whatever size the library settles on.
+constexpr double kCountedUpTo = 1e7;
+constexpr int64_t kUncounted = -1;
+
 int64_t LineCount(double x1, double y1, double x2, double y2, double scale) {
     double dx = x2 - x1, dy = y2 - y1;
     double n = scale * std::sqrt(dy * dy + dx * dx);
     if (!(n > 0)) return 0;
+    if (!(n <= kCountedUpTo)) return kUncounted;
     return static_cast<int64_t>(std::ceil(n));
 }
 
-int64_t GridCount(double from, double extent, double step) {
+int64_t GridCount(double from, double extent, double scale) {
+    if (!(extent * scale <= kCountedUpTo)) return kUncounted;
+    double step = 1.0 / scale;
     int64_t count = 0;
-    for (double x = from; from + extent > x && count < (int64_t(1) << 31); x = x + step) ++count;
-    return count;
+    for (double x = from; from + extent > x && count <= kCountedUpTo; x = x + step) ++count;
+    return count > kCountedUpTo ? kUncounted : count;
 }
 
 struct Promise {
@@ -210,9 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 std::memcpy(dataOf + 8, &h, sizeof h);
                 result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
                 p.picture = true;
-                double step = 1.0 / scale;
-                p.width = GridCount(a, w, step);
-                p.height = GridCount(b, h, step);
+                p.width = GridCount(a, w, scale);
+                p.height = GridCount(b, h, scale);
             } else {
                 result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
                 if (result) fuzz::Fail("a picture from a nil size");
