@@ -121,6 +121,7 @@ const std::vector<Row> &TrackRows();
 const std::vector<Row> &MediaHandlerRows();
 const std::vector<Row> &ControllerRows();
 const std::vector<Row> &DrawingRows();
+const std::vector<Row> &FileRows();
 
 // The dispatcher's own state, for GetMoviesError and the control interface.
 int32_t LastError();

@@ -37,7 +37,7 @@ std::unordered_map<uint32_t, Row> BuildTable(std::initializer_list<const std::ve
 }
 
 const std::unordered_map<uint32_t, Row> &Functions() {
-    static const std::unordered_map<uint32_t, Row> table = BuildTable({&MovieRows(), &TrackRows(), &DrawingRows()});
+    static const std::unordered_map<uint32_t, Row> table = BuildTable({&MovieRows(), &TrackRows(), &DrawingRows(), &FileRows()});
     return table;
 }
 
