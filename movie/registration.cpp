@@ -4,6 +4,7 @@
 #include "host/plugin_entry.h"
 #include "host/records.h"
 #include "host/services.h"
+#include "movie/folder_item.h"
 #include "movie/movie_members.h"
 #include "movie/movie_system.h"
 #include "movie/player.h"
@@ -20,7 +21,15 @@ constexpr ClassDefinition Extension(const char *hostClass) {
     return c;
 }
 
-ClassDefinition folderItemExtension = Extension("FolderItem");
+MethodDefinition folderItemMethods[] = {
+    KAPREL_METHOD(movie::SaveAsMovie, "kpl_SaveAsMovie( m As Movie ) as Integer"),
+    KAPREL_METHOD(movie::UpdateMovieResource, "kpl_UpdateMovieResource( m As Movie ) as Integer"),
+    KAPREL_METHOD(movie::FlattenMovieData, "kpl_FlattenMovieData( m As Movie ) as Integer"),
+};
+
+ClassDefinition folderItemExtension = {
+    kClassDefinitionVersion, "FolderItem", 0, 0, 0, {0, 0}, nullptr, 0, folderItemMethods, KAPREL_COUNT(folderItemMethods), {},
+};
 
 PropertyDefinition moviePlayerProperties[] = {
     KAPREL_PROPERTY("Position", "Double", movie::PlayerPosition, movie::SetPlayerPosition),
