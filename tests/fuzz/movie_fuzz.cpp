@@ -224,6 +224,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::ExpectSame(before, member.what.c_str());
 
     for (void *o : owned) rbhost::Release(o);
-    if (controller) control->DisposeController(controller);
+    control->Reset();  // the fixtures' movie and controller
     return 0;
 }
