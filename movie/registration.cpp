@@ -1,6 +1,5 @@
 // KaprelMovie's interface: the FolderItem, MoviePlayer and Movie
-// extensions, then the global method. The extensions' members join their
-// tables as their routines are written.
+// extensions, then the global method.
 #include "host/plugin_entry.h"
 #include "host/records.h"
 #include "host/services.h"
@@ -13,13 +12,6 @@
 const int32_t kPluginInterfaceVersion = 5;
 
 namespace {
-
-constexpr ClassDefinition Extension(const char *hostClass) {
-    ClassDefinition c = {};
-    c.version = kClassDefinitionVersion;
-    c.name = hostClass;
-    return c;
-}
 
 MethodDefinition folderItemMethods[] = {
     KAPREL_METHOD(movie::SaveAsMovie, "kpl_SaveAsMovie( m As Movie ) as Integer"),
