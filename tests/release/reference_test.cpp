@@ -110,10 +110,6 @@ std::vector<std::string> Names(const char *list) {
 // The libraries that this build makes; the others are not checked yet.
 std::vector<std::string> BuiltLibraries() { return Names(KAPREL_BUILT_LIBRARIES); }
 
-bool InProgress(const std::string &library) {
-    std::vector<std::string> names = Names(KAPREL_INTERFACES_IN_PROGRESS);
-    return std::find(names.begin(), names.end(), library) != names.end();
-}
 
 class ReferenceTest : public kt::HostTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -137,7 +133,6 @@ TEST_P(ReferenceTest, ListsExactlyWhatTheLibraryRegisters) {
             ADD_FAILURE() << "docs/reference.md lacks, under \"## " << library << "\" / \"### " << s.first
                           << "\", the entry \"#### " << missing << "\"";
     }
-    if (InProgress(library)) return;
     for (const auto &s : documented) {
         const std::vector<std::string> &actual = registered.count(s.first) ? registered[s.first] : none;
         for (const std::string &stale : Without(s.second, actual))
