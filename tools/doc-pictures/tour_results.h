@@ -1,0 +1,16 @@
+// What the tour printed, read back: the histogram line's "value: count"
+// pairs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pics {
+
+// The counters from the first line starting with `start`, each "v: n" pair
+// after it (v 0 to 255) setting counter v; the rest stay 0. False when no
+// line starts so or it holds no pair.
+bool ReadHistogram(const std::string &printed, const std::string &start, std::array<int64_t, 256> &counts);
+
+}  // namespace pics
