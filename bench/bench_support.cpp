@@ -1,7 +1,5 @@
 #include "bench/bench_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,18 +11,10 @@ namespace bench {
 
 namespace {
 
-std::string ProgramFolder() {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 void LoadOnce() {
     static bool loaded = false;
     if (loaded) return;
-    std::string path = ProgramFolder() + "/KaprelSurface.so";
+    std::string path = rbhost::ProgramFolder() + "KaprelSurface.so";
     if (!rbhost::LoadPlugin(path).ok()) {
         std::fprintf(stderr, "cannot load %s\n", path.c_str());
         std::exit(1);

@@ -9,6 +9,12 @@ namespace {
 
 typedef void (*PluginMain)(void *(*resolver)(const char *));
 
+#ifdef _WIN32
+const char kSeparator = '\\';
+#else
+const char kSeparator = '/';
+#endif
+
 std::string BaseName(const std::string &path) {
     size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -17,6 +23,14 @@ std::string BaseName(const std::string &path) {
 }
 
 }  // namespace
+
+std::string ProgramFolder() {
+    char buffer[4096];
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    std::string path(buffer, n < sizeof buffer ? n : 0);
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") + kSeparator : path.substr(0, slash + 1);
+}
 
 LoadedLibrary LoadPlugin(const std::string &path) {
     LoadedLibrary library;

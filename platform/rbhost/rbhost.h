@@ -153,6 +153,10 @@ struct LoadedLibrary {
     bool ok() const { return module != nullptr; }
 };
 
+// The folder of the running program, with a trailing separator: where the
+// built libraries and the stand-in QuickTime lie beside tests and tools.
+std::string ProgramFolder();
+
 // Loads a built library and calls its REALPluginMain with Resolve.
 LoadedLibrary LoadPlugin(const std::string &path);
 void UnloadPlugin(LoadedLibrary &library);

@@ -1,17 +1,12 @@
 #include "tests/fuzz/fuzz_support.h"
 
-#include <unistd.h>
-
 namespace fuzz {
 
 void LoadLibraryOnce(const char *name) {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    path = path.substr(0, path.rfind('/') + 1) + name + ".so";
+    std::string path = rbhost::ProgramFolder() + name + ".so";
     rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
     if (!library.ok()) Fail("cannot load the library", path);
 }

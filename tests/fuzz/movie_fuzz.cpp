@@ -31,16 +31,9 @@ void ContributeQuickTime(rbhost::Snapshot &s) {
     s.counts["QuickTime misuses"] = control->MisuseCount();
 }
 
-std::string Folder() {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 void LoadQuickTime() {
     if (control) return;
-    HMODULE module = LoadLibraryA((Folder() + "QuickTime.qts").c_str());
+    HMODULE module = LoadLibraryA((rbhost::ProgramFolder() + "QuickTime.qts").c_str());
     FARPROC entry = module ? GetProcAddress(module, QT_STANDIN_CONTROL_ENTRY) : nullptr;
     if (!entry) fuzz::Fail("cannot load the stand-in QuickTime");
     control = reinterpret_cast<QTStandInControlEntry>(reinterpret_cast<void *>(entry))();

@@ -15,10 +15,7 @@ void ContributeFiles(rbhost::Snapshot &snapshot) {
     if (loaded) snapshot.counts["QuickTime open files"] = loaded->OpenFileCount();
 }
 
-std::string BuildFolder() {
-    std::string path = LibraryPath("QuickTime");
-    return path.substr(0, path.find_last_of("/\\") + 1);
-}
+std::string BuildFolder() { return rbhost::ProgramFolder(); }
 
 }  // namespace
 

@@ -11,10 +11,7 @@ const QTStandInControl *loaded = nullptr;
 QTDispatcher dispatcher = nullptr;
 
 // The folder of the built libraries, with its separator.
-std::string BuildFolder() {
-    std::string path = LibraryPath("QuickTime");
-    return path.substr(0, path.find_last_of("/\\") + 1);
-}
+std::string BuildFolder() { return rbhost::ProgramFolder(); }
 
 char Separator() { return BuildFolder().back(); }
 

@@ -2,28 +2,11 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/rbhost/rbhost.h"
 
 namespace lang {
 
-std::string ToolFolder() {
-#ifdef _WIN32
-    char buffer[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string path(buffer, n < MAX_PATH ? n : 0);
-    size_t slash = path.find_last_of("\\/");
-#else
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    size_t slash = path.rfind('/');
-#endif
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
+std::string ToolFolder() { return rbhost::ProgramFolder(); }
 
 namespace {
 
