@@ -1,5 +1,5 @@
 // Saving movies to folder items: the folder item's path made a QuickTime
-// file specification, then the file calls, every opened file closed again.
+// FSSpec, then the file calls, every opened file closed again.
 #include "movie/folder_item.h"
 
 #include "host/services.h"
@@ -19,7 +19,7 @@ constexpr int32_t kFlattenCreateFlags = static_cast<int32_t>(0x80000000u);  // d
 constexpr int32_t kFlattenAddMovieToDataFork = 1;
 constexpr int32_t kParamErr = kQTParamErr;
 
-// The folder item's file specification. False for a folder item without a
+// The folder item's FSSpec. False for a folder item without a
 // path, or with one that a length-prefixed string would hold cut: a cut
 // path names another file. The path String is released either way.
 bool SpecOf(REALfolderItem item, QTFSSpec &spec) {
@@ -28,12 +28,12 @@ bool SpecOf(REALfolderItem item, QTFSSpec &spec) {
     const int32_t length = reinterpret_cast<const StringLayout *>(path)->length;
     const unsigned char *name = length <= 255 ? host::StringGetPString(path) : nullptr;
     const bool whole = name && name[0] == length;
-    if (whole) qt::FSMakeFSSpec(0, 0, name, &spec);  // a file not there yet still gets its specification
+    if (whole) qt::FSMakeFSSpec(0, 0, name, &spec);  // a file not there yet still gets its FSSpec
     host::REALUnlockObject(path);
     return whole;
 }
 
-// The QuickTime movie and the file specification, or false for bad input.
+// The QuickTime movie and the FSSpec, or false for bad input.
 bool Arguments(REALfolderItem item, REALmovie m, QTMovie &movie, QTFSSpec &spec) {
     if (!item || !m) return false;
     movie = host::getMovieMovie(m);

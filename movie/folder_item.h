@@ -3,7 +3,7 @@
 // QuickTime's error code, 0 for success, and -50 (paramErr) before any file
 // is touched for a nil folder item or Movie, a Movie without a QuickTime
 // movie, and a folder item without a path or with one longer than the 255
-// characters a file specification holds.
+// characters an FSSpec's name holds.
 #pragma once
 
 #include <cstdint>

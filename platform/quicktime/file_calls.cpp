@@ -1,4 +1,4 @@
-// The file calls: file specifications, movie files created with their
+// The file calls: FSSpecs, movie files created with their
 // create flags, opened and closed, movies put into their data forks, and
 // flattening into a new self-contained file.
 #include <cstring>
@@ -16,7 +16,7 @@ constexpr uint32_t kDontCreateMovie = static_cast<uint32_t>(QT_CREATE_DONT_CREAT
 constexpr uint32_t kDontOpenFile = static_cast<uint32_t>(QT_CREATE_DONT_OPEN_FILE);
 // createMovieFileDontCreateResFile changes nothing: no file has a resource fork.
 
-// The full path a specification holds; false for a name with a NUL in it,
+// The full path an FSSpec holds; false for a name with a NUL in it,
 // which would name another file.
 bool PathOf(const QTFSSpec &spec, std::string &path) {
     path.assign(reinterpret_cast<const char *>(spec.name + 1), spec.name[0]);
@@ -35,7 +35,7 @@ intptr_t FSMakeFSSpec(Call &c) {
     std::memcpy(spec->name, name, size_t(name[0]) + 1);
     std::string path;
     if (!PathOf(*spec, path)) return c.failWith(kQTBdNamErr);
-    // A file that does not exist yet still gets its specification.
+    // A file that does not exist yet still gets its FSSpec.
     return Exists(path) ? intptr_t(kQTNoErr) : c.failWith(kQTFnfErr);
 }
 

@@ -3,7 +3,7 @@
  * gives this table.
  *
  * The files in short:
- * - A file specification holds a full path (vRefNum 0, parID 0); the files
+ * - An FSSpec holds a full path (vRefNum 0, parID 0); the files
  *   are the platform's own, opened through the C runtime, so a path is a
  *   Windows path on Windows and a POSIX path elsewhere.
  * - Files have a data fork only. A movie lies in it as a 'moov' atom

@@ -156,7 +156,7 @@ TEST_F(FolderItemTest, BadInputGivesParamErrBeforeAnyFileIsTouched) {
         }
 }
 
-// A path as long as a file specification holds is used whole.
+// A path as long as an FSSpec's name holds is used whole.
 TEST_F(FolderItemTest, APathOf255CharactersIsUsedWhole) {
     kt::TestMovie quickTimeMovie(600, kBox, {kt::VideoTrack(600, 10, 60, 10)});
     kt::Owned movie = kt::MakeMovie(quickTimeMovie);
@@ -183,7 +183,7 @@ TEST_F(FolderItemTest, SaveAsMovieReplacesTheFileWithOneThatHoldsTheMovie) {
     ASSERT_EQ(Run(kSave, item.get(), movie.get()), 0);
 
     // The calls as they are given: the path's String released once the
-    // specification is made, the file created closed, opened, written, closed.
+    // FSSpec is made, the file created closed, opened, written, closed.
     EXPECT_EQ(rbhost::ServicesCalled(), (std::vector<std::string>{"getMovieMovie", "REALpathFromFolderItem",
                                                                   "StringGetPString", "REALUnlockObject"}));
     const std::vector<QTStandInCall> calls = QuickTimeCalls();

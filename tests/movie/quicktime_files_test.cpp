@@ -1,5 +1,5 @@
-// The stand-in QuickTime's file calls through its dispatcher: file
-// specifications, movie files created by their flags, opened, written and
+// The stand-in QuickTime's file calls through its dispatcher: FSSpecs,
+// movie files created by their flags, opened, written and
 // closed, flattening, and movies read back from the files as they were.
 #include <cstdio>
 #include <cstring>
@@ -37,7 +37,7 @@ protected:
         kt::HostTest::TearDown();
     }
 
-    // The specification of a path, whatever FSMakeFSSpec says of the file.
+    // The FSSpec of a path, whatever FSMakeFSSpec says of the file.
     QTFSSpec Spec(const std::string &path) {
         std::vector<uint8_t> name = kt::PascalPath(path);
         QTFSSpec spec = {};
@@ -83,7 +83,7 @@ protected:
     std::string folder;
 };
 
-TEST_F(QuickTimeFilesTest, ASpecificationHoldsTheFullPathWhetherOrNotTheFileExists) {
+TEST_F(QuickTimeFilesTest, AnFSSpecHoldsTheFullPathWhetherOrNotTheFileExists) {
     const std::string missing = folder + "missing.mov", there = folder + "there.mov";
     kt::WriteFileBytes(there, "x");
     for (const std::string &path : {missing, there}) {

@@ -26,7 +26,7 @@ void WriteFileBytes(const std::string &path, const std::string &bytes);
 // The types of a file's top-level atoms, in order ("mdat", "moov", ...).
 std::vector<std::string> TopLevelAtoms(const std::string &bytes);
 
-// A length-prefixed copy of a path, as a file specification holds it.
+// A length-prefixed copy of a path, as an FSSpec holds it.
 std::vector<uint8_t> PascalPath(const std::string &path);
 
 // The movie in a file's data fork, disposed of at the end of its scope;
