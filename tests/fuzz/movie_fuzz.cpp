@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/quicktime/standin_control.h"
+#include "platform/rbhost/quicktime_counts.h"
 #include "platform/win32/win32.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -24,20 +25,12 @@ namespace {
 
 const QTStandInControl *control = nullptr;
 
-void ContributeQuickTime(rbhost::Snapshot &s) {
-    s.counts["QuickTime movies"] = control->LiveCount(kQTStandInMovies);
-    s.counts["QuickTime controllers"] = control->LiveCount(kQTStandInControllers);
-    s.counts["QuickTime pictures"] = control->LiveCount(kQTStandInPictures);
-    s.counts["QuickTime misuses"] = control->MisuseCount();
-}
-
 void LoadQuickTime() {
     if (control) return;
     HMODULE module = LoadLibraryA((rbhost::ProgramFolder() + "QuickTime.qts").c_str());
-    FARPROC entry = module ? GetProcAddress(module, QT_STANDIN_CONTROL_ENTRY) : nullptr;
-    if (!entry) fuzz::Fail("cannot load the stand-in QuickTime");
-    control = reinterpret_cast<QTStandInControlEntry>(reinterpret_cast<void *>(entry))();
-    rbhost::AddSnapshotContributor(&ContributeQuickTime);
+    control = rbhost::QuickTimeControlOf(module);
+    if (!control) fuzz::Fail("cannot load the stand-in QuickTime");
+    rbhost::CountQuickTimeObjects(control);
 }
 
 // A member to call: a method, or a property's getter or setter.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/rbhost/quicktime_counts.h"
+
 namespace kt {
 
 namespace {
@@ -14,16 +16,6 @@ QTDispatcher dispatcher = nullptr;
 std::string BuildFolder() { return rbhost::ProgramFolder(); }
 
 char Separator() { return BuildFolder().back(); }
-
-void ContributeQuickTime(rbhost::Snapshot &snapshot) {
-    if (!loaded) return;
-    snapshot.counts["QuickTime movies"] = loaded->LiveCount(kQTStandInMovies);
-    snapshot.counts["QuickTime controllers"] = loaded->LiveCount(kQTStandInControllers);
-    snapshot.counts["QuickTime pictures"] = loaded->LiveCount(kQTStandInPictures);
-    int32_t misuses = loaded->MisuseCount();
-    snapshot.counts["QuickTime misuses"] = misuses;
-    if (misuses > 0) snapshot.counts[std::string("QuickTime misuse: ") + loaded->Misuse(misuses - 1)] = 1;
-}
 
 FailurePoint QuickTimePoint(const char *name, uint32_t selector) {
     return {std::string("QuickTime ") + name, [selector] { return QuickTime().CallsOf(selector); },
@@ -38,13 +30,7 @@ std::string QuickTimeWithoutDispatcherPath() {
     return BuildFolder() + "without-dispatcher" + Separator() + "QuickTime.qts";
 }
 
-const QTStandInControl *ControlOf(HMODULE module) {
-    FARPROC entry = module ? GetProcAddress(module, QT_STANDIN_CONTROL_ENTRY) : nullptr;
-    if (!entry) return nullptr;
-    const QTStandInControl *control =
-        reinterpret_cast<QTStandInControlEntry>(reinterpret_cast<void *>(entry))();
-    return control && control->version == QT_STANDIN_CONTROL_VERSION ? control : nullptr;
-}
+const QTStandInControl *ControlOf(HMODULE module) { return rbhost::QuickTimeControlOf(module); }
 
 const QTStandInControl &QuickTime() {
     if (!loaded) {
@@ -56,7 +42,7 @@ const QTStandInControl &QuickTime() {
             std::fprintf(stderr, "cannot load the stand-in QuickTime %s\n", QuickTimePath().c_str());
             std::abort();  // every test after would only repeat it
         }
-        rbhost::AddSnapshotContributor(&ContributeQuickTime);
+        rbhost::CountQuickTimeObjects(loaded);
         AddFailurePoint(QuickTimePoint("GetMoviePict", kQTGetMoviePict));
         AddFailurePoint(QuickTimePoint("GetDIBFromPICT", kQTGetDIBFromPICT));
         AddFailurePoint(QuickTimePoint("NewMovieFromScrap", kQTNewMovieFromScrap));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/quicktime/standin_control.h"
+#include "platform/rbhost/quicktime_counts.h"
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
 #include "tools/kaprel-host/builtins.h"
@@ -17,15 +18,6 @@ namespace {
 
 const QTStandInControl *quickTime = nullptr;
 QTDispatcher dispatcher = nullptr;
-
-void ContributeQuickTime(rbhost::Snapshot &snapshot) {
-    snapshot.counts["QuickTime movies"] = quickTime->LiveCount(kQTStandInMovies);
-    snapshot.counts["QuickTime controllers"] = quickTime->LiveCount(kQTStandInControllers);
-    snapshot.counts["QuickTime pictures"] = quickTime->LiveCount(kQTStandInPictures);
-    int32_t misuses = quickTime->MisuseCount();
-    snapshot.counts["QuickTime misuses"] = misuses;
-    if (misuses > 0) snapshot.counts[std::string("QuickTime misuse: ") + quickTime->Misuse(misuses - 1)] = 1;
-}
 
 const QTStandInControl &QuickTime(Invocation &call) {
     if (!quickTime) call.Fail("this host has no stand-in QuickTime (QuickTime.qts beside kaprel-host)");
@@ -153,14 +145,12 @@ void LoadStandInQuickTime() {
     if (quickTime) return;
     HMODULE module = LoadLibraryA((ToolFolder() + "QuickTime.qts").c_str());
     if (!module) return;
-    FARPROC control = GetProcAddress(module, QT_STANDIN_CONTROL_ENTRY);
+    const QTStandInControl *table = rbhost::QuickTimeControlOf(module);
     FARPROC dispatch = GetProcAddress(module, QT_ENTRY_DISPATCHER);
-    if (!control || !dispatch) return;
-    const QTStandInControl *table = reinterpret_cast<QTStandInControlEntry>(reinterpret_cast<void *>(control))();
-    if (!table || table->version != QT_STANDIN_CONTROL_VERSION) return;
+    if (!table || !dispatch) return;
     quickTime = table;
     dispatcher = reinterpret_cast<QTDispatcher>(reinterpret_cast<void *>(dispatch));
-    rbhost::AddSnapshotContributor(&ContributeQuickTime);
+    rbhost::CountQuickTimeObjects(quickTime);
 }
 
 }  // namespace lang
