@@ -14,7 +14,9 @@
 namespace {
 
 using win32subset::CallFails;
+using win32subset::CountBytes;
 using win32subset::NoteMisuse;
+using win32subset::Pool;
 
 struct Bitmap {
     int width;
@@ -126,7 +128,15 @@ int CompatibleDepth(const Context &c) {
     return b ? b->bitsPixel : 1;
 }
 
-void Destroy(HBITMAP handle) { gdi().bitmaps.erase(handle); }
+// The bytes a bitmap's pixel rows take at its depth, each row padded to 4.
+int64_t PixelBytes(const Bitmap &b) {
+    return (static_cast<int64_t>(b.width) * b.bitsPixel + 31) / 32 * 4 * b.height;
+}
+
+void Destroy(HBITMAP handle) {
+    CountBytes(Pool::Bitmap, -PixelBytes(*FindBitmap(handle)));
+    gdi().bitmaps.erase(handle);
+}
 
 void Deselect(Context &c) {
     Bitmap *b = FindBitmap(c.bitmap);
@@ -145,6 +155,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel) {
     g.bitmaps[h] = Bitmap{width, height, bitsPixel,
                           std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), 0),
                           nullptr, false, false};
+    CountBytes(Pool::Bitmap, PixelBytes(g.bitmaps[h]));
     return h;
 }
 
