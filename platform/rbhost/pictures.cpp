@@ -143,7 +143,8 @@ PictureObject *PictureFromPackedDIB(const unsigned char *dib, SIZE_T size) {
     PictureObject *p = MakePicture(width, height);
     for (int32_t y = 0; y < height; ++y) {
         uint64_t row = h.biHeight > 0 ? static_cast<uint64_t>(height - 1 - y) : static_cast<uint64_t>(y);
-        std::memcpy(p->dib.data() + RowOffset(*p, y), dib + offset + row * stride, static_cast<size_t>(width) * 3);  // padding stays 0
+        // The padding stays 0.
+        std::memcpy(p->dib.data() + RowOffset(*p, y), dib + offset + row * stride, static_cast<size_t>(width) * 3);
     }
     return p;
 }
