@@ -66,39 +66,10 @@ void WarmUp() {
     timing::ReleaseSubjects(subjects);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: surface_timing [--repeat N] [SIDE...], each side from %d to 32767\n",
-                     timing::kSmallestSide);
-        return 2;
-    }
-    rbhost::Snapshot before = rbhost::TakeSnapshot();
-    WarmUp();
-    std::vector<std::string> names;
-    std::vector<std::vector<timing::Figure>> figures;  // by side, then by row
-    bool counted = false, nil = false;
-    for (int32_t side : options.sides) {
-        timing::Subjects subjects = timing::MakeSubjects(side);
-        std::vector<timing::Row> rows = timing::FloorRows(subjects);
-        for (timing::Row &row : timing::MethodRows(subjects)) rows.push_back(std::move(row));
-        std::vector<timing::Figure> column;
-        for (const timing::Row &row : rows) {
-            column.push_back(timing::Measure(row, Repetitions(options, side)));
-            if (column.back().gaveNil) {
-                std::fprintf(stderr, "%s gave nil at %d × %d\n", row.name.c_str(), side, side);
-                nil = true;
-            }
-            counted = column.back().togetherBytes >= 0;
-        }
-        if (names.empty())
-            for (const timing::Row &row : rows) names.push_back(row.name);
-        figures.push_back(column);
-        timing::ReleaseSubjects(subjects);
-    }
-
+// One table: a row per call, a group of cells per side.
+void PrintTable(const Options &options, const std::vector<std::string> &names,
+                const std::vector<std::vector<timing::Figure>> &figures) {
+    bool counted = figures[0][0].togetherBytes >= 0;
 #ifdef _WIN32
     const char *platform = "KaprelSurface.dll on Windows' GDI";
 #else
@@ -120,6 +91,41 @@ int main(int argc, char **argv) {
             std::printf("%s", Cells(column[r], column[0].ms).c_str());
         std::printf("\n");
     }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: surface_timing [--repeat N] [SIDE...], each side from %d to 32767\n",
+                     timing::kSmallestSide);
+        return 2;
+    }
+    rbhost::Snapshot before = rbhost::TakeSnapshot();
+    WarmUp();
+    std::vector<std::string> names;
+    std::vector<std::vector<timing::Figure>> figures;  // by side, then by row
+    bool nil = false;
+    for (int32_t side : options.sides) {
+        timing::Subjects subjects = timing::MakeSubjects(side);
+        std::vector<timing::Row> rows = timing::FloorRows(subjects);
+        for (timing::Row &row : timing::MethodRows(subjects)) rows.push_back(std::move(row));
+        std::vector<timing::Figure> column;
+        for (const timing::Row &row : rows) {
+            column.push_back(timing::Measure(row, Repetitions(options, side)));
+            if (column.back().gaveNil) {
+                std::fprintf(stderr, "%s gave nil at %d × %d\n", row.name.c_str(), side, side);
+                nil = true;
+            }
+        }
+        if (names.empty())
+            for (const timing::Row &row : rows) names.push_back(row.name);
+        figures.push_back(column);
+        timing::ReleaseSubjects(subjects);
+    }
+
+    PrintTable(options, names, figures);
 
     std::string left = before.Difference(rbhost::TakeSnapshot());
     if (!left.empty()) std::fprintf(stderr, "left behind: %s\n", left.c_str());
