@@ -30,3 +30,20 @@ bool ReadHistogram(const std::string &printed, const std::string &start, std::ar
 }
 
 }  // namespace pics
+
+namespace pics {
+
+bool ReadColour(const std::string &printed, const std::string &start, uint32_t &colour) {
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, start.size(), start) != 0) continue;
+        unsigned value = 0;
+        if (std::sscanf(line.c_str() + start.size(), " &h%8x", &value) != 1) return false;
+        colour = value & 0xFFFFFF;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pics

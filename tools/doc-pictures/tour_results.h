@@ -1,5 +1,5 @@
 // What the tour printed, read back: the histogram line's "value: count"
-// pairs.
+// pairs, and a colour printed as &h00RRGGBB.
 #pragma once
 
 #include <array>
@@ -12,5 +12,9 @@ namespace pics {
 // after it (v 0 to 255) setting counter v; the rest stay 0. False when no
 // line starts so or it holds no pair.
 bool ReadHistogram(const std::string &printed, const std::string &start, std::array<int64_t, 256> &counts);
+
+// The colour right after `start` on the first line starting so; false when
+// there is none.
+bool ReadColour(const std::string &printed, const std::string &start, uint32_t &colour);
 
 }  // namespace pics
