@@ -229,6 +229,9 @@ TEST(Examples, MovieIsDrivenThroughItsPlayerAndTracks) {
     ExpectLine(run, "looping True, palindrome True, keys True, play selection True");
     ExpectLine(run, "controller info with a selection: &h2B6");
     ExpectLine(run, "after the cut: duration 9 s, position 2 s, frame at 2 s 30");
+    ExpectLine(run, "frames each second before the cut: 0 10 20 30 40 50 60 70 80 90");
+    ExpectLine(run, "frames each second after the cut: 0 10 30 40 50 60 70 80 90");
+    ExpectLine(run, "frames each second after the paste: 20 0 10 30 40 50 60 70 80 90");
     ExpectLine(run, "the player after the paste at 0 s shows frame 20");
     ExpectLine(run, "after the paste at 0: duration 10 s, frames at 0, 1, 2 and 3 s: 20 0 10 30");
     ExpectLine(run, "after the undo: duration 9 s, frame at 0 s 0");

@@ -1,8 +1,9 @@
 // doc-pictures TOUR_FOLDER IMAGES_FOLDER: the reference's pictures from what
-// the tour's programs wrote into TOUR_FOLDER (their PNG files and
-// surface.txt), labelled in a DejaVu font.
+// the tour's programs wrote into TOUR_FOLDER (their PNG files, and what
+// they printed in surface.txt and movie.txt), labelled in a DejaVu font.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "tools/doc-pictures/sheets.h"
 #include "tools/doc-pictures/text.h"
@@ -29,10 +30,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "doc-pictures: %s: %s\n", KAPREL_LABEL_FONT, problem.c_str());
         return 1;
     }
-    pics::Tour tour{argv[1], {}, true};
-    if (!lang::ReadBytes(tour.folder + "/surface.txt", tour.printed, problem)) {
-        std::fprintf(stderr, "doc-pictures: %s/surface.txt: %s\n", tour.folder.c_str(), problem.c_str());
-        return 1;
+    pics::Tour tour{argv[1], {}, {}, true};
+    for (auto [file, text] : {std::pair{"surface.txt", &tour.printed}, {"movie.txt", &tour.moviePrinted}}) {
+        if (!lang::ReadBytes(tour.folder + "/" + file, *text, problem)) {
+            std::fprintf(stderr, "doc-pictures: %s/%s: %s\n", tour.folder.c_str(), file, problem.c_str());
+            return 1;
+        }
     }
     std::vector<pics::NamedPicture> sheets = pics::SurfaceSheets(tour);
     for (pics::NamedPicture &sheet : pics::MovieSheets(tour)) sheets.push_back(std::move(sheet));

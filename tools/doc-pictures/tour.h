@@ -1,5 +1,5 @@
 // What the tour's programs wrote into one folder: their PNG files and what
-// surface.rbs printed (surface.txt).
+// surface.rbs and movie.rbs printed (surface.txt, movie.txt).
 #pragma once
 
 #include <string>
@@ -10,7 +10,8 @@ namespace pics {
 
 struct Tour {
     std::string folder;
-    std::string printed;  // surface.txt
+    std::string printed;       // surface.txt
+    std::string moviePrinted;  // movie.txt
     bool ok = true;       // false once a file could not be read
 
     // NAME.png enlarged by the factor; a 1 x 1 blank, and ok false, when it
