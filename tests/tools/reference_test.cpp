@@ -1,7 +1,8 @@
 // docs/reference.md: every entry has an example, and every example prints
 // what the reference shows, run as a user would run it, one kaprel-host run
 // per library over all of its examples. Numbers are written with the ASCII
-// hyphen-minus, so that what is pasted compiles.
+// hyphen-minus, so that what is pasted compiles, and every picture it shows
+// is there.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -92,6 +93,20 @@ TEST(Reference, NumbersUseTheHyphenMinus) {
     for (const std::string &text : kt::Lines(Reference())) {
         EXPECT_EQ(text.find(minus), std::string::npos) << "reference.md line " << line << ": a Unicode minus in\n"
                                                        << text;
+        ++line;
+    }
+}
+
+TEST(Reference, PicturesAreThere) {
+    const std::string link = "](images/";
+    int line = 1;
+    for (const std::string &text : kt::Lines(Reference())) {
+        for (size_t at = text.find(link); at != std::string::npos; at = text.find(link, at + 1)) {
+            size_t end = text.find(')', at);
+            std::string path = std::string(KAPREL_SOURCE_DIR) + "/docs/" + text.substr(at + 2, end - at - 2);
+            std::string bytes, problem;
+            EXPECT_TRUE(lang::ReadBytes(path, bytes, problem)) << "reference.md line " << line << ": " << problem;
+        }
         ++line;
     }
 }
