@@ -1,5 +1,6 @@
 #include "surface/resampling_grid.h"
 
+#include "surface/exact_rows.h"
 #include "surface/sampling.h"
 
 namespace surface {
@@ -82,11 +83,8 @@ void FillGrid(const Grid &grid, const uint8_t *const planes[3], int32_t w, int32
                     c[i] = lower[left[i]];
                     d[i] = lower[right[i]];
                 }
-                uint8_t *channel = channels[k] + out;
-                for (int32_t i = 0; i < n; ++i) {
-                    double bi = b[i] * rightThere[i], ci = c[i] * belowThere, di = d[i] * rightThere[i] * belowThere;
-                    channel[i] = static_cast<uint8_t>(Weighted(a[i], bi, ci, di, {0, fraction[i], rest[i]}, sy));
-                }
+                GridRow weights = {a, b, c, d, rightThere, fraction, rest, belowThere, sy};
+                WeightGridRow(weights, static_cast<size_t>(n), channels[k] + out);
             }
         }
     }
