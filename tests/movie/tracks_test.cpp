@@ -91,10 +91,18 @@ TEST_F(TracksTest, NumbersThatNameNoTrackGiveTheDefaultsAndChangeNothing) {
         for (int32_t i = 0; i < qt->LogSize(); ++i)
             EXPECT_EQ(qt->LogEntry(i)->selector, static_cast<uint32_t>(kQTGetMovieIndTrack)) << "call " << i;
     }
-    // A Movie without a QuickTime movie has no tracks.
+    // A Movie without a QuickTime movie has no tracks, nor has nil, for
+    // which the host is not asked.
     kt::Owned bare = kt::MakeMovie(nullptr);
-    EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[0], bare.get(), int32_t(1)), 0);
-    Member<void>(kMovie, kSetters[0], bare.get(), int32_t(1), int32_t(5));
+    for (const void *m : {bare.get(), static_cast<const void *>(nullptr)}) {
+        SCOPED_TRACE(m ? "no QuickTime movie" : "nil");
+        rbhost::ClearCallLog();
+        EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[0], m, int32_t(1)), 0);
+        EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[9], m, int32_t(1)), 0);
+        Member<void>(kMovie, kSetters[0], m, int32_t(1), int32_t(5));
+        Member<void>(kMovie, kSetters[6], m, int32_t(1), int32_t(5));
+        EXPECT_EQ(rbhost::ServicesCalled().size(), m ? 4u : 0u);
+    }
 }
 
 TEST_F(TracksTest, TrackOneIsTheFirstAndMediaTypesReadAsTheirCodes) {
