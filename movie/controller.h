@@ -1,7 +1,7 @@
-// The QuickTime movie controller behind a MoviePlayer, fetched afresh in
-// every call, and its actions as the controller takes them: a set action's
-// number or Boolean travels in params itself, a get action's variable goes
-// by address at the width the controller fills.
+// A movie controller's movie, and its actions as the controller takes them:
+// a set action's number or Boolean travels in params itself, a get action's
+// variable, a time action's time record and the grow-box rectangle go by
+// address at the size the controller reads or writes.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 
 namespace movie {
 
-// The player's controller; null when it has none.
-QTMovieController ControllerOf(REALmoviePlayer player);
 // The controller's movie, MCGetIndMovie(controller, 0); null when none.
 QTMovie MovieOf(QTMovieController controller);
 
@@ -20,5 +18,9 @@ QTMovie MovieOf(QTMovieController controller);
 void SetAction(QTMovieController controller, int16_t action, intptr_t value);
 // A get action into a one-byte Boolean preset False.
 RBBoolean GetBooleanAction(QTMovieController controller, int16_t action);
+
+// The bytes a known action reads or writes through its params address; 0
+// for a set action, whose params is its value, and for a code not known.
+int32_t ActionParameterSize(int16_t action);
 
 }  // namespace movie

@@ -45,7 +45,8 @@ QTTimeRecord TimeRecordOf(double seconds, TimeScale scale, QTTimeBase base) {
 
 QTTimeRecord ControllerTimeRecord(QTMovie movie, double seconds) {
     TimeScale scale = qt::GetMovieTimeScale(movie);
-    return TimeRecordOf(seconds, scale, qt::GetMovieTimeBase(movie));
+    QTTimeBase base = qt::GetMovieTimeBase(movie);
+    return TimeRecordOf(seconds, scale, base);
 }
 
 }  // namespace movie

@@ -3,6 +3,7 @@
 #include "movie/folder_item.h"
 
 #include "host/services.h"
+#include "movie/host_objects.h"
 #include "movie/quicktime.h"
 
 namespace movie {
@@ -36,7 +37,7 @@ bool SpecOf(REALfolderItem item, QTFSSpec &spec) {
 // The QuickTime movie and the FSSpec, or false for bad input.
 bool Arguments(REALfolderItem item, REALmovie m, QTMovie &movie, QTFSSpec &spec) {
     if (!item || !m) return false;
-    movie = host::getMovieMovie(m);
+    movie = QuickTimeMovieOf(m);
     return movie && SpecOf(item, spec);
 }
 

@@ -28,11 +28,11 @@ struct BassAndTreble {
     int16_t bass, treble;
 };
 
-// Both values, each preset 0; `read` only when the handler gave no error,
-// whichever of its 32 bits are set.
+// Both values, each preset 0; `read` when the handler's 16-bit error, the
+// low half of its result, is 0.
 BassAndTreble ReadBassAndTreble(QTMediaHandler handler) {
     BassAndTreble sound = {false, 0, 0};
-    if (handler) sound.read = qt::MediaGetSoundBassAndTreble(handler, &sound.bass, &sound.treble) == 0;
+    if (handler) sound.read = Low16(qt::MediaGetSoundBassAndTreble(handler, &sound.bass, &sound.treble)) == 0;
     return sound;
 }
 

@@ -2,6 +2,7 @@
 // clear and undo. Every movie that comes from the controller or the scrap
 // is disposed of before the call returns.
 #include "movie/controller.h"
+#include "movie/host_objects.h"
 #include "movie/player.h"
 #include "movie/quicktime.h"
 #include "movie/values.h"
@@ -50,7 +51,8 @@ void McCut(REALmoviePlayer player, int32_t flags) {
     PutOnScrapAndDispose(cut, flags);
     QTMovie movie = MovieOf(controller);
     if (!movie) return;
-    qt::SetMovieSelection(movie, qt::GetMovieTime(movie, nullptr), 0);
+    TimeValue now = qt::GetMovieTime(movie, nullptr);
+    qt::SetMovieSelection(movie, now, 0);
     qt::MCMovieChanged(controller, movie);
 }
 

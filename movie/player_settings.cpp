@@ -3,6 +3,7 @@
 // controller's information, and any action by its code.
 #include "host/services.h"
 #include "movie/controller.h"
+#include "movie/host_objects.h"
 #include "movie/player.h"
 #include "movie/quicktime.h"
 #include "movie/values.h"
@@ -103,12 +104,16 @@ int32_t McGetControllerInfo(REALmoviePlayer player) {
 }
 
 // player.McDoAction(action, param) -> the action (its low 16 bits) with param's bytes, or none for nil.
-// Nothing without a controller; action and bytes are handed on unchecked.
+// Nothing without a controller, and for a known action that reads or writes through
+// its parameter when param is nil or smaller than that; other codes are handed on unchecked.
 void McDoAction(REALmoviePlayer player, int32_t action, REALmemoryBlock param) {
     QTMovieController controller = ControllerOf(player);
     if (!controller) return;
+    const int16_t code = Low16(action);
+    const int32_t needed = ActionParameterSize(code);
     void *bytes = param ? host::memoryBlockGetPtr(param) : nullptr;
-    qt::MCDoAction(controller, Low16(action), bytes);
+    if (needed > 0 && (!bytes || host::memoryBlockGetSize(param) < needed)) return;
+    qt::MCDoAction(controller, code, bytes);
 }
 
 }  // namespace movie

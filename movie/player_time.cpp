@@ -2,6 +2,7 @@
 // at the current time.
 #include "movie/controller.h"
 #include "movie/conversions.h"
+#include "movie/host_objects.h"
 #include "movie/pictures.h"
 #include "movie/player.h"
 #include "movie/quicktime.h"
@@ -48,7 +49,7 @@ void McSetSelectionRange(REALmoviePlayer player, double start, double duration) 
     qt::MCDoAction(controller, mcActionSetSelectionBegin, &begin);
     double length = SecondsOf(qt::GetMovieDuration(movie), scale);
     if (start + duration > length) duration = length - start;
-    QTTimeRecord span = TimeRecordOf(duration, scale, qt::GetMovieTimeBase(movie));
+    QTTimeRecord span = TimeRecordOf(duration, scale, qt::GetMovieTimeBase(movie));  // the time base afresh
     qt::MCDoAction(controller, mcActionSetSelectionDuration, &span);
 }
 
@@ -57,7 +58,8 @@ void McSetSelectionRange(REALmoviePlayer player, double start, double duration) 
 REALpicture GetMovieCurrentPicture(REALmoviePlayer player) {
     QTMovie movie = MovieOf(ControllerOf(player));
     if (!movie) return nullptr;
-    return PictureFromPICT(qt::GetMoviePict(movie, qt::GetMovieTime(movie, nullptr)));
+    TimeValue now = qt::GetMovieTime(movie, nullptr);
+    return PictureFromPICT(qt::GetMoviePict(movie, now));
 }
 
 }  // namespace movie

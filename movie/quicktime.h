@@ -11,18 +11,17 @@
 
 namespace qt {
 
-// What binding found: the dispatcher, and the module when the library
-// loaded it itself (it holds that reference until it is unloaded).
+// What binding found: the dispatcher. A module the library loaded itself
+// keeps that one reference until the process ends: it is never freed while
+// Windows unloads the library, under its loader lock.
 struct Binding {
     QTDispatcher dispatcher = nullptr;
-    HMODULE ownModule = nullptr;
 };
 
 // Binds if not yet bound: the module already loaded in the process (at its
-// full path), else the system directory's. True once bound.
+// full path, its extra reference released again), else the system
+// directory's. True once bound.
 bool Bind(Binding &binding);
-// Releases the module the binding loaded itself; the binding is undone.
-void Unbind(Binding &binding);
 // One call through the binding, bound first if need be; `unbound` when
 // QuickTime cannot be had.
 intptr_t Dispatch(Binding &binding, uint32_t selector, const intptr_t *args, int32_t argc, intptr_t unbound);

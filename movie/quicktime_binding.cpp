@@ -45,18 +45,13 @@ bool Bind(Binding &binding) {
     HMODULE module = LoadLibraryA(path);
     if (!module) return false;
     QTDispatcher dispatcher = ResolveEntries(module);
-    // The host holds a module it loaded; one that cannot serve is let go, so
-    // that later attempts do not pile up references.
+    // A module found loaded is held by whoever loaded it (the host, or this
+    // library before it was unloaded and loaded again); one that cannot
+    // serve is let go. Later binds then pile up no references.
     if (alreadyLoaded || !dispatcher) FreeLibrary(module);
     if (!dispatcher) return false;
     binding.dispatcher = dispatcher;
-    binding.ownModule = alreadyLoaded ? nullptr : module;
     return true;
-}
-
-void Unbind(Binding &binding) {
-    if (binding.ownModule) FreeLibrary(binding.ownModule);
-    binding = Binding();
 }
 
 intptr_t Dispatch(Binding &binding, uint32_t selector, const intptr_t *args, int32_t argc, intptr_t unbound) {

@@ -1,7 +1,6 @@
 #include "movie/startup.h"
 
 #include "movie/debug_print.h"
-#include "movie/quicktime.h"
 #include "platform/win32/win32.h"
 
 namespace movie {
@@ -46,9 +45,6 @@ void InitVellsPluginSupport() {
 
 void PluginInit() { DebugPrint("PluginInit called\n"); }
 
-void PluginExit() {
-    DebugPrint("PluginExit called\n");
-    qt::Unbind(qt::LibraryBinding());
-}
+void PluginExit() { DebugPrint("PluginExit called\n"); }
 
 }  // namespace movie

@@ -19,7 +19,8 @@ extern bool supportInitialised;
 // were never constructed, an error line and their construction now.
 void InitVellsPluginSupport();
 void PluginInit();
-// Also lets go of a QuickTime module that the library loaded itself.
+// Its line, and nothing released: it runs while Windows unloads the library,
+// under the loader lock, so a QuickTime module the library loaded stays.
 void PluginExit();
 
 }  // namespace movie

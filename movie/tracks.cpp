@@ -2,14 +2,14 @@
 // offset and layer. Durations and offsets stay in the movie's time units.
 #include "movie/tracks.h"
 
-#include "host/services.h"
 #include "movie/conversions.h"
+#include "movie/host_objects.h"
 #include "movie/quicktime.h"
 #include "movie/values.h"
 
 namespace movie {
 
-QTTrack TrackOf(REALmovie movie, int32_t track) { return qt::GetMovieIndTrack(host::getMovieMovie(movie), track); }
+QTTrack TrackOf(REALmovie movie, int32_t track) { return qt::GetMovieIndTrack(QuickTimeMovieOf(movie), track); }
 
 QTMediaHandler HandlerOf(QTTrack track) { return track ? qt::GetMediaHandler(qt::GetTrackMedia(track)) : nullptr; }
 

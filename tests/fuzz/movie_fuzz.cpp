@@ -1,10 +1,11 @@
 // KaprelMovie under arbitrary movies, track numbers, times, rates, volumes
 // and flags: every registered member of Movie, MoviePlayer and FolderItem,
-// properties included, is called with arguments decoded by its declared
-// types, on stand-in movies of any shape, on hosts objects without
-// QuickTime objects behind them and on nil. After every call: it returned,
-// every movie, controller and picture it obtained is gone, only its result
-// survives.
+// properties included, and the global method, is called with arguments
+// decoded by its declared types, on stand-in movies of any shape, on hosts
+// objects without QuickTime objects behind them and on nil. McDoAction gets
+// every action the library knows, and now and then any code, with blocks of
+// every size from 0 up. After every call: it returned, every movie,
+// controller and picture it obtained is gone, only its result survives.
 //
 // Native only (x86-64): integer-class arguments travel in their registers
 // and Doubles in theirs whatever their order, so one call form per count
@@ -36,7 +37,7 @@ void LoadQuickTime() {
 // A member to call: a method, or a property's getter or setter.
 struct Member {
     std::string what;
-    std::string className;
+    std::string className;  // "" for a global method
     void *routine;
     std::vector<std::string> parameters;  // declared types, the object not included
     std::string result;                   // declared type, "" for none
@@ -58,6 +59,7 @@ std::vector<Member> &Members() {
             if (p.setter) members.push_back({p.name + " (set)", className, p.setter, {"Integer", p.type}, ""});
         }
     }
+    for (const rbhost::Method &m : rbhost::GlobalMethods()) members.push_back({m.declaration, "", m.routine, {}, m.parsed.result});
     return members;
 }
 
@@ -108,6 +110,7 @@ typedef intptr_t I;
 
 intptr_t CallInts(void *r, const I *a, int n) {
     switch (n) {
+        case 0: return reinterpret_cast<I (*)()>(r)();
         case 1: return reinterpret_cast<I (*)(I)>(r)(a[0]);
         case 2: return reinterpret_cast<I (*)(I, I)>(r)(a[0], a[1]);
         case 3: return reinterpret_cast<I (*)(I, I, I)>(r)(a[0], a[1], a[2]);
@@ -162,7 +165,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (member.className == "FolderItem") object = FolderItem(in);
     std::vector<void *> owned = {object};
 
-    std::vector<I> ints = {reinterpret_cast<I>(object)};
+    std::vector<I> ints;
+    if (!member.className.empty()) ints.push_back(reinterpret_cast<I>(object));
+    const bool enterMovies = member.what == "kpl_REALenterMovies as Integer";
+    const int32_t enterMoviesAnswer = enterMovies ? in.Raw32() : 1;
+    rbhost::SetEnterMoviesAnswer(enterMoviesAnswer);
     std::vector<double> doubles;
     for (const std::string &type : member.parameters) {
         if (Is(type, "Double")) {
@@ -170,8 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } else if (Is(type, "Integer") || Is(type, "Boolean")) {
             ints.push_back(in.Integer(1));
         } else if (Is(type, "MemoryBlock")) {
-            // An action's parameter: large enough for what any action reads.
-            void *block = in.Byte() % 4 ? rbhost::NewMemoryBlock(std::string(64, '\0')) : nullptr;
+            // An action's parameter of any size up to past the largest
+            // (a time record), or nil.
+            void *block = in.Byte() % 8 ? rbhost::NewMemoryBlock(std::string(in.Byte() % 33, '\xAA')) : nullptr;
             owned.push_back(block);
             ints.push_back(reinterpret_cast<I>(block));
         } else if (Is(type, "Movie")) {
@@ -182,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             fuzz::Fail("a parameter type the fuzz program does not know", type);
         }
     }
-    // McDoAction hands its parameter to the controller unchecked: only the
-    // actions whose parameter fits the 64 bytes given are used.
-    if (member.what.find("McDoAction") == 0) {
+    // The actions the library knows mostly; other codes, which the stand-in
+    // controller ignores, now and then.
+    if (member.what.find("McDoAction") == 0 && (in.Byte() & 7) != 0) {
         static const I kActions[] = {12, 14, 15, 18, 21, 22, 23, 24, 25, 29, 30, 32, 33, 34, 35};
         ints[1] = kActions[static_cast<size_t>(ints[1] & 0x7FFF) % (sizeof kActions / sizeof kActions[0])];
     }
@@ -196,6 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else {
         intptr_t r = Call<intptr_t>(member.routine, ints, doubles);
         if (Is(member.result, "Picture") || Is(member.result, "String")) result = reinterpret_cast<void *>(r);
+        if (enterMovies && static_cast<int32_t>(r) != (enterMoviesAnswer & 0xFF))
+            fuzz::Fail("not the low byte of the host's answer", member.what);
     }
     if (result) {
         bool picture = Is(member.result, "Picture");

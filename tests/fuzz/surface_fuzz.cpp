@@ -1,7 +1,7 @@
 // KaprelSurface under arbitrary pictures, points, planes, channels, scales
 // and opacities, nil in every object position. After every call: it
 // returned, only its result survives, and the result has the size the
-// method promises.
+// method promises. DblPoint's h and v keep any Double as it is.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -27,6 +27,8 @@ enum Method {
     kDrawOpacity,
     kMergeBlocks,
     kMergePictures,
+    kPointH,
+    kPointV,
     kMethodCount
 };
 
@@ -45,10 +47,29 @@ const char *const kDeclarations[kMethodCount] = {
     "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
     "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
     "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
+    "h",
+    "v",
 };
 
+const rbhost::Property *PointProperty(Method m) { return rbhost::FindProperty("DblPoint", kDeclarations[m]); }
+
 void *Routine(Method m) {
+    if (m >= kPointH) return PointProperty(m) ? PointProperty(m)->setter : nullptr;
     return m < kMergeBlocks ? rbhost::FindMember(kPicture, kDeclarations[m]) : rbhost::FindGlobal(kDeclarations[m]);
+}
+
+// p.h = x or p.v = x, then both read back: x exactly, the other as it was;
+// nil reads 0.0 and takes nothing.
+void CheckPointProperty(Method m, void *point, double x) {
+    const rbhost::Property *p = PointProperty(m);
+    auto get = [](void *getter, void *object) { return reinterpret_cast<double (*)(void *, int32_t)>(getter)(object, 0); };
+    const rbhost::Property *other = PointProperty(m == kPointH ? kPointV : kPointH);
+    const double before = get(other->getter, point);
+    reinterpret_cast<void (*)(void *, int32_t, double)>(p->setter)(point, 0, x);
+    const double read = get(p->getter, point), untouched = get(other->getter, point);
+    const double expected = point ? x : 0.0;
+    if (std::memcmp(&read, &expected, sizeof read) != 0) fuzz::Fail("a co-ordinate not read back as set", kDeclarations[m]);
+    if (std::memcmp(&untouched, &before, sizeof before) != 0) fuzz::Fail("the other co-ordinate changed", kDeclarations[m]);
 }
 
 struct Size {
@@ -287,6 +308,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
             break;
         }
+        case kPointH:
+        case kPointV:
+            CheckPointProperty(m, pt1, opacity);  // any Double
+            break;
         default:
             break;
     }

@@ -1,7 +1,9 @@
 // Binding QuickTime, white-box: each case binds a record of its own, so
 // that every way of finding the module can be tried in one program. The
 // module counts as gone when GetModuleHandleA no longer finds it, which
-// shows that the binding kept no reference it should not.
+// shows that the binding kept no reference it should not. A module the
+// binding loaded itself keeps one reference for good; a case lets it go by
+// hand.
 #include <filesystem>
 
 #include "movie/quicktime.h"
@@ -14,6 +16,9 @@ namespace fs = std::filesystem;
 
 bool ModuleLoaded() { return GetModuleHandleA(QT_MODULE_NAME) != nullptr; }
 
+// Drops the one reference a binding keeps on a module it loaded itself.
+void ReleaseBindingsReference() { FreeLibrary(GetModuleHandleA(QT_MODULE_NAME)); }
+
 intptr_t MoviesError(qt::Binding &b) { return qt::Dispatch(b, kQTGetMoviesError, nullptr, 0, qt::kNotBound); }
 
 #ifndef _WIN32
@@ -25,35 +30,6 @@ fs::path ScratchFolder(const std::string &name) {
     return folder;
 }
 #endif
-
-// QuickTime.qts in the system directory for one scope: the real one under
-// Windows, a folder of the test's own elsewhere.
-class QuickTimeInSystemDirectory {
-public:
-    explicit QuickTimeInSystemDirectory(const std::string &module = kt::QuickTimePath()) {
-#ifdef _WIN32
-        char directory[MAX_PATH];
-        UINT n = GetSystemDirectoryA(directory, MAX_PATH);
-        copy_ = fs::path(std::string(directory, n)) / QT_MODULE_NAME;
-#else
-        fs::path folder = ScratchFolder("system");
-        KaprelSetSystemDirectory(folder.string().c_str());
-        copy_ = folder / QT_MODULE_NAME;
-#endif
-        fs::copy_file(module, copy_, fs::copy_options::overwrite_existing);
-    }
-    ~QuickTimeInSystemDirectory() {
-        std::error_code ignored;
-        fs::remove(copy_, ignored);
-#ifndef _WIN32
-        KaprelResetSystemDirectory();
-#endif
-    }
-    const fs::path &copy() const { return copy_; }
-
-private:
-    fs::path copy_;
-};
 
 class BindingTest : public ::testing::Test {
 protected:
@@ -95,7 +71,6 @@ TEST_F(BindingTest, AModuleTheHostLoadedIsUsedAndItsExtraReferenceReleased) {
     ASSERT_NE(control, nullptr);
     qt::Binding b;
     ASSERT_TRUE(qt::Bind(b));
-    EXPECT_EQ(b.ownModule, nullptr);
     EXPECT_EQ(reinterpret_cast<void *>(b.dispatcher),
               reinterpret_cast<void *>(GetProcAddress(host, QT_ENTRY_DISPATCHER)));
 
@@ -105,9 +80,7 @@ TEST_F(BindingTest, AModuleTheHostLoadedIsUsedAndItsExtraReferenceReleased) {
     EXPECT_EQ(MoviesError(b), 0);
     control->Reset();
 
-    qt::Unbind(b);  // a module the host holds stays with the host
-    EXPECT_TRUE(ModuleLoaded());
-    FreeLibrary(host);  // the host's own reference was the only one left
+    FreeLibrary(host);  // the host's own reference was the only one
     EXPECT_FALSE(ModuleLoaded());
 }
 
@@ -128,24 +101,24 @@ TEST_F(BindingTest, AModuleWithAnEntryMissingBindsNothingUntilALaterCall) {
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(MoviesError(b), 0);
     EXPECT_NE(b.dispatcher, nullptr);
-    qt::Unbind(b);
     FreeLibrary(host);
 }
 
-TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldUntilUnbound) {
-    QuickTimeInSystemDirectory system;
+TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldByOneReference) {
+    kt::QuickTimeInSystemDirectory system;
     qt::Binding b;
     EXPECT_EQ(MoviesError(b), 0);
     ASSERT_NE(b.dispatcher, nullptr);
-    EXPECT_NE(b.ownModule, nullptr);
     HMODULE loaded = GetModuleHandleA(QT_MODULE_NAME);
-    EXPECT_EQ(loaded, b.ownModule);
+    ASSERT_NE(loaded, nullptr);
     char path[MAX_PATH] = {};
     DWORD n = GetModuleFileNameA(loaded, path, MAX_PATH);
     ASSERT_GT(n, 0u);
-    EXPECT_TRUE(fs::equivalent(fs::path(std::string(path, n)), system.copy())) << path;
-    qt::Unbind(b);
-    EXPECT_EQ(b.dispatcher, nullptr);
+    EXPECT_TRUE(fs::equivalent(fs::path(std::string(path, n)), fs::path(system.copy()))) << path;
+    // A binding that finds its own module loaded adds no reference.
+    qt::Binding again;
+    EXPECT_EQ(MoviesError(again), 0);
+    ReleaseBindingsReference();
     EXPECT_FALSE(ModuleLoaded());
 }
 
@@ -153,16 +126,16 @@ TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldUntilUnbound) {
 TEST_F(BindingTest, ASystemDirectoryModuleWithAnEntryMissingIsReleasedAtOnce) {
     qt::Binding b;
     {
-        QuickTimeInSystemDirectory system(kt::QuickTimeWithoutDispatcherPath());
+        kt::QuickTimeInSystemDirectory system(kt::QuickTimeWithoutDispatcherPath());
         for (int attempt = 0; attempt < 3; ++attempt) {
             EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
             EXPECT_FALSE(ModuleLoaded());
         }
     }
-    QuickTimeInSystemDirectory system;
+    kt::QuickTimeInSystemDirectory system;
     EXPECT_EQ(MoviesError(b), 0);
-    EXPECT_NE(b.ownModule, nullptr);
-    qt::Unbind(b);
+    EXPECT_TRUE(ModuleLoaded());
+    ReleaseBindingsReference();
 }
 
 #ifndef _WIN32

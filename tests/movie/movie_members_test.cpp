@@ -50,6 +50,7 @@ TEST_F(MovieMembersTest, AMovieWithoutAQuickTimeMovieReadsAsEmpty) {
     kt::Owned bare = kt::MakeMovie(nullptr);
     for (const void *m : {bare.get(), static_cast<const void *>(nullptr)}) {
         SCOPED_TRACE(m ? "no QuickTime movie" : "nil");
+        rbhost::ClearCallLog();
         EXPECT_EQ(mt::GetDouble(kMovie, "Position", m), 0.0);
         EXPECT_EQ(mt::GetDouble(kMovie, "Duration", m), 0.0);
         EXPECT_EQ(mt::GetBoolean(kMovie, "EOF", m), 1);
@@ -76,6 +77,8 @@ TEST_F(MovieMembersTest, AMovieWithoutAQuickTimeMovieReadsAsEmpty) {
         EXPECT_EQ(Member<double>(kMovie, "GetMovieModificationTime As Double", m), 0.0);
         EXPECT_EQ(Member<void *>(kMovie, kPict, m, 1.0), nullptr);
         EXPECT_EQ(qt->LogSize(), 0);
+        // Nil has no QuickTime movie: the host is not asked for one.
+        if (!m) EXPECT_TRUE(rbhost::ServicesCalled().empty()) << rbhost::ServicesCalled().front();
     }
 }
 

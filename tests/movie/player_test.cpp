@@ -31,6 +31,18 @@ QTStandInTrackSpec TenFrames() { return kt::VideoTrack(600, 10, 60, 10); }
 // Three seconds at 600.
 QTStandInTrackSpec ThreeSeconds() { return kt::VideoTrack(600, 3, 600, 0); }
 
+int ServiceCalls(const std::string &service) {
+    int n = 0;
+    for (const std::string &called : rbhost::ServicesCalled()) n += called == service;
+    return n;
+}
+
+// The address of a block's bytes, as the host's service gives it.
+intptr_t BytesOf(const void *block) {
+    auto getPtr = reinterpret_cast<void *(*)(const void *)>(rbhost::Resolve("memoryBlockGetPtr"));
+    return reinterpret_cast<intptr_t>(getPtr(block));
+}
+
 class PlayerTest : public mt::MembersTest {
 protected:
     // The last time record a time action handed the controller.
@@ -91,6 +103,7 @@ TEST_F(PlayerTest, WithoutAControllerEveryMemberGivesItsPresetAndCallsNoQuickTim
     for (const void *player : {idle.get(), static_cast<const void *>(nullptr)}) {
         SCOPED_TRACE(player ? "a player without a controller" : "nil");
         qt->ClearLog();
+        rbhost::ClearCallLog();
         Results r = RunEveryMember(player);
         EXPECT_EQ(r.position, 0.0);
         EXPECT_EQ(r.looping, 0);
@@ -101,6 +114,7 @@ TEST_F(PlayerTest, WithoutAControllerEveryMemberGivesItsPresetAndCallsNoQuickTim
         EXPECT_EQ(r.info, 0);
         EXPECT_FALSE(r.picture);
         EXPECT_EQ(qt->LogSize(), 0) << "QuickTime was called";
+        if (!player) EXPECT_EQ(ServiceCalls("getMoviePlayerController"), 0) << "nil was handed to the host";
     }
 }
 
@@ -315,6 +329,62 @@ TEST_F(PlayerTest, DoActionHandsOnTheActionAndTheBlocksBytes) {
     Member<void>(kPlayer, kDoAction, stage.player.get(), int32_t(99), static_cast<void *>(nullptr));
     EXPECT_EQ(qt->Get(stage.controller, kQTFieldLastAction), 99);
     EXPECT_EQ(qt->Get(stage.controller, kQTFieldLastActionParams), 0);
+}
+
+// The known actions whose parameter is an address: a block smaller than
+// what the controller reads or writes there, or nil, does nothing.
+TEST_F(PlayerTest, DoActionWithABlockTooSmallForAKnownActionDoesNothing) {
+    mt::Stage stage(600, mt::kBox, {TenFrames()});
+    const int32_t kTime = sizeof(QTTimeRecord);
+    struct Row {
+        int16_t action;
+        int32_t size;
+    } rows[] = {
+        {mcActionGoToTime, kTime},          {mcActionGetVolume, 2},          {mcActionGetLooping, 1},
+        {mcActionGetLoopIsPalindrome, 1},   {mcActionSetGrowBoxBounds, 8},   {mcActionSetSelectionBegin, kTime},
+        {mcActionSetSelectionDuration, kTime}, {mcActionGetKeysEnabled, 1}, {mcActionGetPlaySelection, 1},
+    };
+    for (const Row &row : rows) {
+        for (int32_t size : {row.size - 1, row.size, -1}) {  // -1: nil
+            SCOPED_TRACE("action " + std::to_string(row.action) + ", block of " + std::to_string(size));
+            kt::Owned block(size < 0 ? nullptr : rbhost::NewMemoryBlock(std::string(size_t(size), '\xAA')));
+            qt->ClearLog();
+            Member<void>(kPlayer, kDoAction, stage.player.get(), int32_t(row.action), block.get());
+            std::vector<QTStandInCall> actions = mt::ComponentCallsTo(kQTMCDoAction);
+            if (size < row.size) {
+                EXPECT_EQ(qt->LogSize(), 0) << "QuickTime was called";
+                if (block) EXPECT_EQ(rbhost::MemoryBlockBytes(block.get()), std::string(size_t(size), '\xAA'));
+                continue;
+            }
+            ASSERT_EQ(actions.size(), 1u);
+            EXPECT_EQ(actions[0].args[1], row.action);
+            EXPECT_EQ(actions[0].args[2], BytesOf(block.get()));
+        }
+    }
+}
+
+// Set actions carry their value in the parameter itself, and codes the
+// library does not know are the program's to size: both are handed on.
+TEST_F(PlayerTest, DoActionHandsOnSetActionsAndUnknownCodesWhateverTheBlock) {
+    mt::Stage stage(600, mt::kBox, {TenFrames()});
+    kt::Owned empty(rbhost::NewMemoryBlock(std::string()));
+    const void *nil = nullptr;
+    struct Row {
+        int32_t action;
+        const void *block;
+    } rows[] = {
+        {mcActionSetVolume, nil}, {mcActionStep, nil},     {mcActionSetLooping, nil}, {mcActionSetKeysEnabled, nil},
+        {99, nil},                {99, empty.get()},       {0, empty.get()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE("action " + std::to_string(row.action) + (row.block ? ", empty block" : ", nil"));
+        qt->ClearLog();
+        Member<void>(kPlayer, kDoAction, stage.player.get(), row.action, row.block);
+        std::vector<QTStandInCall> actions = mt::ComponentCallsTo(kQTMCDoAction);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].args[1], row.action);
+        EXPECT_EQ(actions[0].args[2], row.block ? BytesOf(row.block) : 0);
+    }
 }
 
 }  // namespace

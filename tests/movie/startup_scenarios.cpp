@@ -1,10 +1,52 @@
 #include "tests/movie/startup_scenarios.h"
 
+#include <cstdio>
+
 #include "movie/debug_print.h"
 #include "movie/startup.h"
+#include "platform/quicktime/quicktime_dispatch.h"
+#include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
 
 namespace startup {
+
+namespace {
+
+void Line(const char *format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    OutputDebugStringA(text);
+}
+
+// A Movie without a QuickTime movie gets QuickTime's paramErr (-50) once
+// QuickTime is bound, -2095 while it is not.
+void LoadCallUnload(const std::string &path) {
+    rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
+    void *routine = rbhost::FindMember("Movie", "PutMovieOnScrap( flag as integer ) as integer");
+    void *movie = rbhost::NewMovie(nullptr);
+    int result = routine ? reinterpret_cast<int32_t (*)(void *, int32_t)>(routine)(movie, 0) : 1;
+    rbhost::Release(movie);
+    Line("PutMovieOnScrap %d\n", result);
+    rbhost::UnloadPlugin(library);
+    rbhost::ClearRegistry();
+    Line("QuickTime.qts loaded %d\n", GetModuleHandleA(QT_MODULE_NAME) != nullptr);
+}
+
+int DropQuickTimeReferences() {
+    int n = 0;
+    for (HMODULE module; n < 100 && (module = GetModuleHandleA(QT_MODULE_NAME)) != nullptr; ++n) FreeLibrary(module);
+    return n;
+}
+
+bool Reload(const std::string &path, bool hostHoldsQuickTime) {
+    if (hostHoldsQuickTime && !LoadLibraryA((rbhost::ProgramFolder() + QT_MODULE_NAME).c_str())) return false;
+    LoadCallUnload(path);
+    LoadCallUnload(path);
+    Line("QuickTime.qts references %d\n", DropQuickTimeReferences());
+    return true;
+}
+
+}  // namespace
 
 const char *const kBegin = "-- begin\n";
 const char *const kEnd = "-- end\n";
@@ -23,6 +65,8 @@ bool Run(const std::string &scenario, const std::string &argument) {
         movie::supportInitialised = false;
         movie::InitVellsPluginSupport();
         movie::DebugPrint("marker %08X\n", static_cast<unsigned>(movie::globalsMarker));
+    } else if (scenario == "reload" || scenario == "reload-held") {
+        known = Reload(argument, scenario == "reload-held");
     } else if (scenario == "long") {
         movie::DebugPrint("%s", std::string(300, 'x').c_str());
     } else {

@@ -15,6 +15,12 @@ extern const char *const kEnd;
 // "unconstructed": InitVellsPluginSupport with the marker and flag as if
 //   the static objects had never been constructed, then the marker's value.
 // "long": DebugPrint of a text of 300 characters.
+// "reload" PATH: twice, loads the library at PATH into the stand-in host,
+//   calls a member that reaches QuickTime and unloads it, each time writing
+//   the member's result and whether a QuickTime.qts is loaded; then the
+//   references left on QuickTime.qts, each one dropped to count it.
+// "reload-held" PATH: the same with QuickTime.qts beside the program loaded
+//   by the host first, as a host that uses QuickTime holds it.
 // False for a scenario it does not know.
 bool Run(const std::string &scenario, const std::string &argument);
 

@@ -11,7 +11,7 @@
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_controls.h"
 #include "tests/movie/startup_scenarios.h"
-#include "tests/support/harness.h"
+#include "tests/support/movies.h"
 
 namespace {
 
@@ -149,6 +149,25 @@ TEST(StartupTest, TheWhiteBoxChildStartsAndEndsAsTheLibraryDoes) {
 TEST(StartupTest, GlobalsFoundUnconstructedAreReportedThenConstructed) {
     Lines expected = {kSupportCalled, kGlobalsMissing, kConstructing, kPluginInit, "marker 3C6F6B3E\n"};
     EXPECT_EQ(Text(ScenarioLines("unconstructed")), Text(expected));
+}
+
+// Unloading releases nothing, so a QuickTime.qts the library loaded itself
+// stays with its one reference; loading the library again binds that module
+// and adds none. A QuickTime.qts the host holds keeps the host's alone.
+TEST(StartupTest, ReloadingBindsAgainAndLeavesQuickTimeWithOneReference) {
+    const Lines cycle = {kConstructing, kSupportCalled, kPluginInit, "PutMovieOnScrap -50\n",
+                         kDestructing,  kPluginExit,     "QuickTime.qts loaded 1\n"};
+    Lines expected = cycle;
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
+    expected.push_back("QuickTime.qts references 1\n");
+    {
+        SCOPED_TRACE("loaded by the library from the system directory");
+        kt::QuickTimeInSystemDirectory system;
+        EXPECT_EQ(Text(ScenarioLines("reload", kt::LibraryPath("KaprelMovie"))), Text(expected));
+    }
+    SCOPED_TRACE("held by the host");
+    EXPECT_EQ(Text(ScenarioLines("reload-held", kt::LibraryPath("KaprelMovie"))), Text(expected));
+    EXPECT_EQ(GetModuleHandleA(QT_MODULE_NAME), nullptr);
 }
 
 TEST(StartupTest, DebugPrintCutsALongTextAt255Characters) {

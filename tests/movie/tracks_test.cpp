@@ -91,10 +91,18 @@ TEST_F(TracksTest, NumbersThatNameNoTrackGiveTheDefaultsAndChangeNothing) {
         for (int32_t i = 0; i < qt->LogSize(); ++i)
             EXPECT_EQ(qt->LogEntry(i)->selector, static_cast<uint32_t>(kQTGetMovieIndTrack)) << "call " << i;
     }
-    // A Movie without a QuickTime movie has no tracks.
+    // A Movie without a QuickTime movie has no tracks, nor has nil, for
+    // which the host is not asked.
     kt::Owned bare = kt::MakeMovie(nullptr);
-    EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[0], bare.get(), int32_t(1)), 0);
-    Member<void>(kMovie, kSetters[0], bare.get(), int32_t(1), int32_t(5));
+    for (const void *m : {bare.get(), static_cast<const void *>(nullptr)}) {
+        SCOPED_TRACE(m ? "no QuickTime movie" : "nil");
+        rbhost::ClearCallLog();
+        EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[0], m, int32_t(1)), 0);
+        EXPECT_EQ(Member<int32_t>(kMovie, kIntGetters[9], m, int32_t(1)), 0);
+        Member<void>(kMovie, kSetters[0], m, int32_t(1), int32_t(5));
+        Member<void>(kMovie, kSetters[6], m, int32_t(1), int32_t(5));
+        EXPECT_EQ(rbhost::ServicesCalled().size(), m ? 4u : 0u);
+    }
 }
 
 TEST_F(TracksTest, TrackOneIsTheFirstAndMediaTypesReadAsTheirCodes) {
@@ -242,21 +250,32 @@ TEST_F(TracksTest, HandlersWithoutSoundSettingsAndMediaWithoutHandlers) {
     EXPECT_EQ(Int("MediaGetEffectiveVolume(track As Integer) As Integer", 1), 256);
 }
 
-// Bass and treble are set together: a read that fails, whatever bits its
-// error has, sets nothing.
-TEST_F(TracksTest, BassAndTrebleAreNotSetWhenTheyCannotBeRead) {
+// Bass and treble are set together, after a read whose 16-bit error, the
+// low half of the handler's result, is 0; a read that fails fills nothing,
+// so the other value goes back as preset.
+TEST_F(TracksTest, BassAndTrebleAreSetOnlyAfterAReadWithoutA16BitError) {
     QTMediaHandler sound = HandlerOf(2);
-    qt->Set(sound, kQTFieldBass, -7);
-    qt->Set(sound, kQTFieldTreble, 9);
-    for (int32_t error : {int32_t(kQTParamErr), int32_t(0x10000)}) {
-        for (const char *setter : {kSetters[6], kSetters[7]}) {
-            SCOPED_TRACE(std::string(setter) + " " + std::to_string(error));
-            qt->FailCall(kQTMediaGetSoundBassAndTreble, 1, error);
+    struct Row {
+        int32_t result;
+        bool sets;
+    } rows[] = {
+        {kQTParamErr, false},
+        {int32_t(0x10000), true},
+        {int32_t(0xFFFF0000u), true},
+        {int32_t(0x80000001u), false},
+        {QT_BAD_COMPONENT_SELECTOR, false},
+    };
+    for (const Row &row : rows) {
+        for (bool bass : {true, false}) {
+            SCOPED_TRACE(std::string(bass ? "bass " : "treble ") + std::to_string(row.result));
+            qt->Set(sound, kQTFieldBass, -7);
+            qt->Set(sound, kQTFieldTreble, 9);
+            qt->FailCall(kQTMediaGetSoundBassAndTreble, 1, row.result);
             qt->ClearLog();
-            Set(setter, 2, 5);
-            EXPECT_TRUE(mt::ComponentCallsTo(kQTMediaSetSoundBassAndTreble).empty());
-            EXPECT_EQ(qt->Get(sound, kQTFieldBass), -7);
-            EXPECT_EQ(qt->Get(sound, kQTFieldTreble), 9);
+            Set(bass ? kSetters[6] : kSetters[7], 2, 5);
+            EXPECT_EQ(mt::ComponentCallsTo(kQTMediaSetSoundBassAndTreble).size(), row.sets ? 1u : 0u);
+            EXPECT_EQ(qt->Get(sound, kQTFieldBass), row.sets ? (bass ? 5 : 0) : -7);
+            EXPECT_EQ(qt->Get(sound, kQTFieldTreble), row.sets ? (bass ? 0 : 5) : 9);
         }
     }
 }

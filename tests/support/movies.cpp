@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/rbhost/quicktime_counts.h"
+#include "platform/win32/win32_controls.h"
 
 namespace kt {
 
@@ -28,6 +30,30 @@ std::string QuickTimePath() { return BuildFolder() + "QuickTime.qts"; }
 
 std::string QuickTimeWithoutDispatcherPath() {
     return BuildFolder() + "without-dispatcher" + Separator() + "QuickTime.qts";
+}
+
+QuickTimeInSystemDirectory::QuickTimeInSystemDirectory(const std::string &module) {
+    namespace fs = std::filesystem;
+#ifdef _WIN32
+    char directory[MAX_PATH];
+    UINT n = GetSystemDirectoryA(directory, MAX_PATH);
+    fs::path folder(std::string(directory, n));
+#else
+    fs::path folder = fs::path(BuildFolder()) / "system-directory";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    KaprelSetSystemDirectory(folder.string().c_str());
+#endif
+    copy_ = (folder / QT_MODULE_NAME).string();
+    fs::copy_file(module, copy_, fs::copy_options::overwrite_existing);
+}
+
+QuickTimeInSystemDirectory::~QuickTimeInSystemDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove(copy_, ignored);
+#ifndef _WIN32
+    KaprelResetSystemDirectory();
+#endif
 }
 
 const QTStandInControl *ControlOf(HMODULE module) { return rbhost::QuickTimeControlOf(module); }

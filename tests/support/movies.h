@@ -19,6 +19,21 @@ namespace kt {
 std::string QuickTimePath();
 std::string QuickTimeWithoutDispatcherPath();
 
+// A copy of a module as QuickTime.qts in the system directory for one scope:
+// the real one under Windows, elsewhere a folder of the program's own that
+// the Win32 subset names as the system directory meanwhile.
+class QuickTimeInSystemDirectory {
+public:
+    explicit QuickTimeInSystemDirectory(const std::string &module = QuickTimePath());
+    ~QuickTimeInSystemDirectory();
+    QuickTimeInSystemDirectory(const QuickTimeInSystemDirectory &) = delete;
+    QuickTimeInSystemDirectory &operator=(const QuickTimeInSystemDirectory &) = delete;
+    const std::string &copy() const { return copy_; }
+
+private:
+    std::string copy_;
+};
+
 // The control table of a loaded stand-in module, or null.
 const QTStandInControl *ControlOf(HMODULE module);
 

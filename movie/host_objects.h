@@ -1,0 +1,15 @@
+// The QuickTime objects behind the host's Movie and MoviePlayer, fetched
+// afresh in every call. A nil object has none: the host is not asked.
+#pragma once
+
+#include "host/types.h"
+#include "platform/quicktime/quicktime_dispatch.h"
+
+namespace movie {
+
+// The Movie's QuickTime movie; null when it has none, and for nil.
+QTMovie QuickTimeMovieOf(REALmovie movie);
+// The player's controller; null when it has none, and for nil.
+QTMovieController ControllerOf(REALmoviePlayer player);
+
+}  // namespace movie
