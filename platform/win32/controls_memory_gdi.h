@@ -7,13 +7,13 @@
 // Live objects, for leak checks. Stock objects do not count.
 KAPREL_WIN32_API int KaprelLiveGlobalBlocks(void);
 KAPREL_WIN32_API int KaprelGlobalLocks(void);  // outstanding locks over all live blocks
-KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps, including those whose deletion waits for a deselect
+KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps and DIB sections, including those whose deletion waits for a deselect
 KAPREL_WIN32_API int KaprelLiveDCs(void);  // screen contexts not released, memory contexts not deleted
 
 // The n-th call (1-based, counted from now) of the named function fails as
 // Windows' own does; 0 clears. Named: GlobalAlloc, GlobalReAlloc, GlobalLock,
 // GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
-// SelectObject, BitBlt, GetDIBits, StretchDIBits.
+// CreateDIBSection, SelectObject, BitBlt, PatBlt, GetDIBits, StretchDIBits.
 KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
 // Calls of the named function since the library was loaded.
 KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);
