@@ -13,7 +13,8 @@ KAPREL_WIN32_API int KaprelLiveDCs(void);  // screen contexts not released, memo
 // The n-th call (1-based, counted from now) of the named function fails as
 // Windows' own does; 0 clears. Named: GlobalAlloc, GlobalReAlloc, GlobalLock,
 // GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
-// CreateDIBSection, SelectObject, BitBlt, PatBlt, GetDIBits, StretchDIBits.
+// CreateDIBSection, SelectObject, BitBlt, PatBlt, GdiFlush, GetDIBits,
+// StretchDIBits.
 KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
 // Calls of the named function since the library was loaded.
 KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);

@@ -413,7 +413,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 }
 
 // Nothing is queued here: every call draws at once.
-BOOL GdiFlush(void) { return TRUE; }
+BOOL GdiFlush(void) { return CallFails("GdiFlush") ? FALSE : TRUE; }
 
 // Without a pixel buffer: completes biSizeImage and gives nonzero. With one:
 // writes scan lines start to start + lines − 1 (0 being the bottom of a
