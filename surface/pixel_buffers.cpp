@@ -8,17 +8,20 @@ namespace surface {
 
 namespace {
 
-// One channel of a DIB row from a row of a view, `step` bytes apart.
-template <size_t step>
-void CopyChannel(BYTE *__restrict out, const uint8_t *__restrict in, size_t width) {
-    for (size_t x = 0; x < width; ++x) out[3 * x] = in[x * step];
+// A row of a view, its bytes `inStep` apart, into bytes `outStep` apart: a
+// plane buffer's row (1) or one channel of a DIB row (3). The steps views
+// have are constants to the compiler, so that the loops are vector code.
+template <size_t outStep, size_t inStep>
+void CopySpaced(BYTE *__restrict out, const uint8_t *__restrict in, size_t n) {
+    for (size_t x = 0; x < n; ++x) out[x * outStep] = in[x * inStep];
 }
 
-void CopyChannel(BYTE *out, const uint8_t *in, size_t width, size_t step) {
-    if (step == 1) CopyChannel<1>(out, in, width);
-    else if (step == 3) CopyChannel<3>(out, in, width);
+template <size_t outStep>
+void CopySpaced(BYTE *out, const uint8_t *in, size_t n, size_t inStep) {
+    if (inStep == 3) CopySpaced<outStep, 3>(out, in, n);
+    else if (inStep == 1) CopySpaced<outStep, 1>(out, in, n);
     else
-        for (size_t x = 0; x < width; ++x) out[3 * x] = in[x * step];
+        for (size_t x = 0; x < n; ++x) out[x * outStep] = in[x * inStep];
 }
 
 }  // namespace
@@ -47,10 +50,7 @@ REALmemoryBlock PlaneBlock(const PlaneView &plane, int32_t width, int32_t height
         return nullptr;
     }
     size_t w = static_cast<size_t>(width);
-    for (int32_t y = 0; y < height; ++y, out += w) {
-        const uint8_t *in = PixelIn(plane, 0, y);
-        for (size_t x = 0; x < w; ++x) out[x] = in[x * plane.step];
-    }
+    for (int32_t y = 0; y < height; ++y, out += w) CopySpaced<1>(out, PixelIn(plane, 0, y), w, plane.step);
     return block;
 }
 
@@ -90,7 +90,7 @@ HGLOBAL DIBFromViews(const PlaneView planes[3], int32_t width, int32_t height) {
         for (int32_t channel = 0; channel < 3; ++channel) {  // stored blue, green, red
             const PlaneView &plane = planes[2 - channel];
             if (plane.first)  // else the 0 that NewDIB left
-                CopyChannel(row + channel, PixelIn(plane, 0, static_cast<int32_t>(y)), w, plane.step);
+                CopySpaced<3>(row + channel, PixelIn(plane, 0, static_cast<int32_t>(y)), w, plane.step);
         }
     }
     UnlockDIB(dib);
