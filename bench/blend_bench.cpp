@@ -1,14 +1,12 @@
 // kpl_DrawPicture at an opacity, without and with a mask, as a program calls
 // it: each picture drawn and read back, the blend, the new picture.
 #include "bench/bench_support.h"
+#include "bench/declarations.h"
 
 namespace {
 
-const char *const kWithMask = "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture";
-const char *const kWithoutMask = "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture";
-
 void Blend(benchmark::State &state, bool masked) {
-    void *routine = bench::Member(masked ? kWithMask : kWithoutMask);
+    void *routine = bench::Member(masked ? bench::kDrawMaskOpacity : bench::kDrawOpacity);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *receiver = bench::Picture(side), *source = bench::Picture(side), *mask = bench::Picture(side);
     for (auto _ : state) {

@@ -1,15 +1,9 @@
 // The plane routines as a program calls them in a loop over a photograph:
 // one conversion of the picture per plane, the work, the new object.
 #include "bench/bench_support.h"
+#include "bench/declarations.h"
 
 namespace {
-
-const char *const kGetPlaneMemoryBlock = "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock";
-const char *const kChangeRGBOrder = "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture";
-const char *const kGetIntensityDistribution =
-    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock";
-const char *const kMergePlaneMemoryBlock =
-    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture";
 
 // Runs `call` on each iteration and releases what it gives.
 template <typename Call>
@@ -23,7 +17,7 @@ void Measure(benchmark::State &state, int32_t side, Call call) {
 }
 
 void GetPlaneMemoryBlock(benchmark::State &state) {
-    void *routine = bench::Member(kGetPlaneMemoryBlock);
+    void *routine = bench::Member(bench::kGetPlaneMemoryBlock);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 1); });
@@ -31,7 +25,7 @@ void GetPlaneMemoryBlock(benchmark::State &state) {
 }
 
 void MergePlaneMemoryBlock(benchmark::State &state) {
-    void *routine = bench::Global(kMergePlaneMemoryBlock);
+    void *routine = bench::Global(bench::kMergePlaneMemoryBlock);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *r = bench::Block(side), *g = bench::Block(side), *b = bench::Block(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, side, side, r, g, b); });
@@ -41,7 +35,7 @@ void MergePlaneMemoryBlock(benchmark::State &state) {
 }
 
 void ChangeRGBOrder(benchmark::State &state) {
-    void *routine = bench::Member(kChangeRGBOrder);
+    void *routine = bench::Member(bench::kChangeRGBOrder);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 1, 2, 0); });
@@ -49,7 +43,7 @@ void ChangeRGBOrder(benchmark::State &state) {
 }
 
 void GetIntensityDistribution(benchmark::State &state) {
-    void *routine = bench::Member(kGetIntensityDistribution);
+    void *routine = bench::Member(bench::kGetIntensityDistribution);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side), *area = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 0, area); });

@@ -4,6 +4,10 @@ set(KAPREL_HOST_SOURCES
   ${PROJECT_SOURCE_DIR}/host/plugin_main.cpp
   ${PROJECT_SOURCE_DIR}/host/services.cpp)
 
+# Nothing of C++'s own machinery crosses the host boundary, and nothing but
+# REALPluginMain is seen from outside; for a library's own parts as well.
+set(KAPREL_PLUGIN_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
+
 # What Windows shows as each library's description.
 set(KAPREL_DESCRIPTION_KaprelText "Shift-JIS-aware and byte-wise substring functions for REALbasic")
 set(KAPREL_DESCRIPTION_KaprelSurface "Picture operations and the DblPoint class for REALbasic")
@@ -24,9 +28,7 @@ function(kaprel_plugin name)
     set_target_properties(${name} PROPERTIES SUFFIX ".so")
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  # Nothing of C++'s own machinery crosses the host boundary.
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
-    -fvisibility=hidden -fvisibility-inlines-hidden)
+  target_compile_options(${name} PRIVATE ${KAPREL_PLUGIN_COMPILE_OPTIONS})
   if(WIN32)
     target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols
       ${PROJECT_SOURCE_DIR}/cmake/plugin.def)

@@ -10,18 +10,6 @@ namespace surface {
 
 namespace {
 
-// One channel: the difference, then the product, then the sum, each rounded
-// to a Double; the clamps, then truncation toward zero.
-inline uint8_t BlendChannel(double d, double s, double w) {
-    double v = (s - d) * w + d;
-    v = v > 255.0 ? 255.0 : v;
-    v = v < 0.0 ? 0.0 : v;
-    return static_cast<uint8_t>(static_cast<int32_t>(v));
-}
-
-// (255 − m) × opacity × k, from left to right.
-inline double MaskWeight(uint8_t m, double opacity) { return (255.0 - m) * opacity * kOneOver255; }
-
 bool SameSize(PictureSize a, PictureSize b) { return a.width == b.width && a.height == b.height; }
 
 // The pictures of one blend.
@@ -30,15 +18,6 @@ enum { kReceiver, kSource, kMask, kPictures };
 }  // namespace
 
 double BlendOpacity(double opacity) { return opacity >= 0.0 && opacity <= 1.0 ? opacity : 1.0; }
-
-void BlendRow(uint8_t *__restrict dest, const uint8_t *__restrict source, size_t count, double weight) {
-    for (size_t i = 0; i < count; ++i) dest[i] = BlendChannel(dest[i], source[i], weight);
-}
-
-void BlendMaskedRow(uint8_t *__restrict dest, const uint8_t *__restrict source, const uint8_t *__restrict mask,
-                    size_t count, double opacity) {
-    for (size_t i = 0; i < count; ++i) dest[i] = BlendChannel(dest[i], source[i], MaskWeight(mask[i], opacity));
-}
 
 REALpicture BlendPictures(REALpicture receiver, REALpicture source, REALpicture mask, double opacity) {
     if (!receiver || !source) return nullptr;

@@ -1,5 +1,6 @@
 #include "surface/resampling_grid.h"
 
+#include "surface/exact_rows.h"
 #include "surface/sampling.h"
 
 namespace surface {
@@ -106,10 +107,8 @@ void FillGrid(const Grid &grid, const PlaneView planes[3], const ChannelOut chan
                     c[i] = lower[left[i]];
                     d[i] = lower[right[i]];
                 }
-                for (int32_t i = 0; i < n; ++i) {
-                    double bi = b[i] * rightThere[i], ci = c[i] * belowThere, di = d[i] * rightThere[i] * belowThere;
-                    values[i] = static_cast<uint8_t>(Weighted(a[i], bi, ci, di, {0, fraction[i], rest[i]}, sy));
-                }
+                GridRow weights = {a, b, c, d, rightThere, fraction, rest, belowThere, sy};
+                WeightGridRow(weights, static_cast<size_t>(n), values);
                 const ChannelOut &out = channels[k];
                 uint8_t *channel = out.first + static_cast<ptrdiff_t>(j) * out.stride +
                                    static_cast<ptrdiff_t>(static_cast<size_t>(first) * out.step);

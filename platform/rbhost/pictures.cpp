@@ -1,5 +1,7 @@
-// Pictures: 24-bit pixels with description locks; drawn into a device context
-// through the platform's StretchDIBits, built from packed DIBs.
+// Pictures: 24-bit pixels with description locks, held as a packed DIB, as a
+// host that keeps its pictures as bitmaps holds them ready to draw; drawn into
+// a device context through the platform's StretchDIBits, built from packed
+// DIBs. A picture does not change after it is made.
 #include <cstring>
 #include <unordered_set>
 
@@ -23,9 +25,15 @@ struct RBRect16 {
 struct PictureObject {
     int32_t width;
     int32_t height;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+    size_t stride;                   // bytes per row, padded to 4
+    std::vector<unsigned char> dib;  // header, then the rows bottom-up, B G R
     int locks;
 };
+
+// Where row y (counted from the top) starts in the DIB.
+size_t RowOffset(const PictureObject &p, int32_t y) {
+    return sizeof(BITMAPINFOHEADER) + static_cast<size_t>(p.height - 1 - y) * p.stride;
+}
 
 PictureObject *LivePicture(const void *picture, const char *service) {
     if (picture && IsLive(picture, Kind::Picture))
@@ -54,8 +62,17 @@ void ContributeLocks(Snapshot &snapshot) {
 
 PictureObject *MakePicture(int32_t width, int32_t height) {
     AddSnapshotContributor(&ContributeLocks);
-    PictureObject *p = new PictureObject{width < 0 ? 0 : width, height < 0 ? 0 : height, {}, 0};
-    p->pixels.assign(static_cast<size_t>(p->width) * static_cast<size_t>(p->height), 0);
+    PictureObject *p = new PictureObject{width < 0 ? 0 : width, height < 0 ? 0 : height, 0, {}, 0};
+    p->stride = ((static_cast<size_t>(p->width) * 24 + 31) / 32) * 4;
+    p->dib.assign(sizeof(BITMAPINFOHEADER) + p->stride * static_cast<size_t>(p->height), 0);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = p->width;
+    header.biHeight = p->height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::memcpy(p->dib.data(), &header, sizeof header);
     EnterObject(p, Kind::Picture, &DestroyPicture);
     pictures().insert(p);
     return p;
@@ -91,30 +108,6 @@ void UnlockDescriptionService(void *picture) {
     p->locks--;
 }
 
-// The picture as a packed 24-bit bottom-up DIB: header, then padded rows.
-std::vector<unsigned char> PackedDIB(const PictureObject &p) {
-    size_t stride = ((static_cast<size_t>(p.width) * 24 + 31) / 32) * 4;
-    std::vector<unsigned char> dib(sizeof(BITMAPINFOHEADER) + stride * static_cast<size_t>(p.height), 0);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = p.width;
-    header.biHeight = p.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    std::memcpy(dib.data(), &header, sizeof header);
-    for (int32_t y = 0; y < p.height; ++y) {
-        unsigned char *row = dib.data() + sizeof header + static_cast<size_t>(p.height - 1 - y) * stride;
-        for (int32_t x = 0; x < p.width; ++x) {
-            uint32_t c = p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
-            row[3 * x] = static_cast<unsigned char>(c);
-            row[3 * x + 1] = static_cast<unsigned char>(c >> 8);
-            row[3 * x + 2] = static_cast<unsigned char>(c >> 16);
-        }
-    }
-    return dib;
-}
-
 void DrawService(HDC dc, void *picture, const RBRect16 *rect, int32_t flags) {
     std::string detail = rect ? std::to_string(rect->top) + "," + std::to_string(rect->left) + "," +
                                     std::to_string(rect->bottom) + "," + std::to_string(rect->right)
@@ -127,10 +120,9 @@ void DrawService(HDC dc, void *picture, const RBRect16 *rect, int32_t flags) {
         return;
     }
     if (p->width == 0 || p->height == 0 || rect->right <= rect->left || rect->bottom <= rect->top) return;
-    std::vector<unsigned char> dib = PackedDIB(*p);
     StretchDIBits(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0, 0, p->width,
-                  p->height, dib.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BITMAPINFO *>(dib.data()),
-                  DIB_RGB_COLORS, SRCCOPY);
+                  p->height, p->dib.data() + sizeof(BITMAPINFOHEADER),
+                  reinterpret_cast<const BITMAPINFO *>(p->dib.data()), DIB_RGB_COLORS, SRCCOPY);
 }
 
 // Reads a packed 24-bit DIB with a 40-byte header: the colour table that
@@ -151,11 +143,8 @@ PictureObject *PictureFromPackedDIB(const unsigned char *dib, SIZE_T size) {
     PictureObject *p = MakePicture(width, height);
     for (int32_t y = 0; y < height; ++y) {
         uint64_t row = h.biHeight > 0 ? static_cast<uint64_t>(height - 1 - y) : static_cast<uint64_t>(y);
-        const unsigned char *bytes = dib + offset + row * stride;
-        for (int32_t x = 0; x < width; ++x)
-            p->pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                static_cast<uint32_t>(bytes[3 * x + 2]) << 16 | static_cast<uint32_t>(bytes[3 * x + 1]) << 8 |
-                bytes[3 * x];
+        // The padding stays 0.
+        std::memcpy(p->dib.data() + RowOffset(*p, y), dib + offset + row * stride, static_cast<size_t>(width) * 3);
     }
     return p;
 }
@@ -179,7 +168,15 @@ void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
 
 void *NewPicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
     PictureObject *p = MakePicture(width, height);
-    for (size_t i = 0; i < p->pixels.size() && i < pixels.size(); ++i) p->pixels[i] = pixels[i] & 0xFFFFFF;
+    size_t i = 0;
+    for (int32_t y = 0; y < p->height; ++y) {
+        unsigned char *row = p->dib.data() + RowOffset(*p, y);
+        for (int32_t x = 0; x < p->width && i < pixels.size(); ++x, ++i) {
+            row[3 * x] = static_cast<unsigned char>(pixels[i]);
+            row[3 * x + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(pixels[i] >> 16);
+        }
+    }
     return p;
 }
 
@@ -192,8 +189,17 @@ int32_t PictureHeight(const void *picture) {
 }
 
 std::vector<uint32_t> PicturePixels(const void *picture) {
-    return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->pixels
-                                          : std::vector<uint32_t>();
+    if (!IsLive(picture, Kind::Picture)) return {};
+    const PictureObject &p = *static_cast<const PictureObject *>(picture);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (int32_t y = 0; y < p.height; ++y) {
+        const unsigned char *row = p.dib.data() + RowOffset(p, y);
+        for (int32_t x = 0; x < p.width; ++x)
+            pixels.push_back(static_cast<uint32_t>(row[3 * x + 2]) << 16 | static_cast<uint32_t>(row[3 * x + 1]) << 8 |
+                             row[3 * x]);
+    }
+    return pixels;
 }
 
 int PictureLockCount(const void *picture) {

@@ -10,6 +10,17 @@ KAPREL_WIN32_API int KaprelGlobalLocks(void);  // outstanding locks over all liv
 KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps and DIB sections, including those whose deletion waits for a deselect
 KAPREL_WIN32_API int KaprelLiveDCs(void);  // screen contexts not released, memory contexts not deleted
 
+// Bytes in use: the sizes of live global blocks, and the pixel rows of live
+// bitmaps as Windows would hold them at their depth (each row padded to 4
+// bytes). The peaks are the most in use at once, of each and of both
+// together, since the last reset, which starts them from what is in use then.
+KAPREL_WIN32_API int64_t KaprelGlobalBytes(void);
+KAPREL_WIN32_API int64_t KaprelBitmapBytes(void);
+KAPREL_WIN32_API int64_t KaprelPeakGlobalBytes(void);
+KAPREL_WIN32_API int64_t KaprelPeakBitmapBytes(void);
+KAPREL_WIN32_API int64_t KaprelPeakBytes(void);  // global and bitmap bytes together
+KAPREL_WIN32_API void KaprelResetPeakBytes(void);
+
 // The n-th call (1-based, counted from now) of the named function fails as
 // Windows' own does; 0 clears. Named: GlobalAlloc, GlobalReAlloc, GlobalLock,
 // GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,

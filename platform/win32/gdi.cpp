@@ -15,7 +15,9 @@
 namespace {
 
 using win32subset::CallFails;
+using win32subset::CountBytes;
 using win32subset::NoteMisuse;
+using win32subset::Pool;
 
 // The layout of an uncompressed DIB of 24 or 32 bits per pixel, the only
 // kinds that cross this subset.
@@ -188,7 +190,15 @@ int CompatibleDepth(const Context &c) {
     return b ? b->bitsPixel : 1;
 }
 
-void Destroy(HBITMAP handle) { gdi().bitmaps.erase(handle); }
+// The bytes a bitmap's pixel rows take at its depth, each row padded to 4.
+int64_t PixelBytes(const Bitmap &b) {
+    return (static_cast<int64_t>(b.width) * b.bitsPixel + 31) / 32 * 4 * b.height;
+}
+
+void Destroy(HBITMAP handle) {
+    CountBytes(Pool::Bitmap, -PixelBytes(*FindBitmap(handle)));
+    gdi().bitmaps.erase(handle);
+}
 
 void Deselect(Context &c) {
     Bitmap *b = FindBitmap(c.bitmap);
@@ -211,6 +221,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel, const DibLayout *section
     HBITMAP h = NewHandle<HBITMAP>(g);
     g.bitmaps[h] = Bitmap{width, height, bitsPixel, std::vector<uint32_t>(words, section ? 0xAAAAAAAAu : 0u),
                           nullptr, false, false, section != nullptr, section ? *section : DibLayout{}};
+    CountBytes(Pool::Bitmap, PixelBytes(g.bitmaps[h]));
     return h;
 }
 

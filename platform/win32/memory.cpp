@@ -12,7 +12,9 @@
 namespace {
 
 using win32subset::CallFails;
+using win32subset::CountBytes;
 using win32subset::NoteMisuse;
+using win32subset::Pool;
 
 struct Block {
     unsigned char *data;  // null when the block has no bytes (discarded)
@@ -46,6 +48,7 @@ Block *Find(HGLOBAL memory, const char *function) {
 // Grows or makes the bytes of a block; the new part is cleared on request.
 bool Resize(Block &block, SIZE_T bytes, bool zero) {
     if (bytes == 0) {
+        CountBytes(Pool::Global, -static_cast<int64_t>(block.size));
         std::free(block.data);
         block.data = nullptr;
         block.size = 0;
@@ -54,6 +57,7 @@ bool Resize(Block &block, SIZE_T bytes, bool zero) {
     unsigned char *data = static_cast<unsigned char *>(std::realloc(block.data, bytes));
     if (!data) return false;
     if (bytes > block.size) std::memset(data + block.size, zero ? 0 : kUncleared, bytes - block.size);
+    CountBytes(Pool::Global, static_cast<int64_t>(bytes) - static_cast<int64_t>(block.size));
     block.data = data;
     block.size = bytes;
     return true;
@@ -86,6 +90,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     Block *block = Find(handle, "GlobalFree");
     if (!block) return handle;
     if (block->locks > 0) NoteMisuse("GlobalFree of a locked block");
+    CountBytes(Pool::Global, -static_cast<int64_t>(block->size));
     std::free(block->data);
     memory().blocks.erase(handle);
     return nullptr;

@@ -1,4 +1,4 @@
-// Planned failures, call counts and misuses of global memory and GDI.
+// Planned failures, call counts, misuses and bytes in use of global memory and GDI.
 #include "platform/win32/memory_gdi_controls.h"
 
 #include <map>
@@ -14,6 +14,9 @@ struct Controls {
     std::map<std::string, int> failAt;  // function -> the call number that fails
     int misuses = 0;
     std::string lastMisuse;
+    int64_t bytes[2] = {0, 0};  // by Pool
+    int64_t peak[2] = {0, 0};
+    int64_t peakTogether = 0;
 };
 
 Controls &controls() {
@@ -37,9 +40,18 @@ void NoteMisuse(const std::string &what) {
     controls().lastMisuse = what;
 }
 
+void CountBytes(Pool pool, int64_t delta) {
+    Controls &c = controls();
+    int64_t &bytes = c.bytes[static_cast<int>(pool)];
+    bytes += delta;
+    if (bytes > c.peak[static_cast<int>(pool)]) c.peak[static_cast<int>(pool)] = bytes;
+    if (c.bytes[0] + c.bytes[1] > c.peakTogether) c.peakTogether = c.bytes[0] + c.bytes[1];
+}
+
 }  // namespace win32subset
 
 using win32subset::controls;
+using win32subset::Pool;
 
 void KaprelFailMemoryGdiCall(const char *function, int n) {
     if (!function) return;
@@ -62,4 +74,17 @@ const char *KaprelLastMemoryGdiMisuse(void) { return controls().lastMisuse.c_str
 void KaprelClearMemoryGdiMisuses(void) {
     controls().misuses = 0;
     controls().lastMisuse.clear();
+}
+
+int64_t KaprelGlobalBytes(void) { return controls().bytes[static_cast<int>(Pool::Global)]; }
+int64_t KaprelBitmapBytes(void) { return controls().bytes[static_cast<int>(Pool::Bitmap)]; }
+int64_t KaprelPeakGlobalBytes(void) { return controls().peak[static_cast<int>(Pool::Global)]; }
+int64_t KaprelPeakBitmapBytes(void) { return controls().peak[static_cast<int>(Pool::Bitmap)]; }
+int64_t KaprelPeakBytes(void) { return controls().peakTogether; }
+
+void KaprelResetPeakBytes(void) {
+    win32subset::Controls &c = controls();
+    c.peak[0] = c.bytes[0];
+    c.peak[1] = c.bytes[1];
+    c.peakTogether = c.bytes[0] + c.bytes[1];
 }

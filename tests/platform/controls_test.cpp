@@ -29,6 +29,46 @@ TEST_F(ControlsTest, LiveBlocksLocksBitmapsAndContextsAreCounted) {
     EXPECT_EQ(KaprelLiveDCs(), contexts);
 }
 
+// Bytes in use and their peaks: global blocks by their size, through every
+// resize; bitmaps by their rows at their depth, kept while a deleted bitmap
+// waits for its context to let go.
+TEST_F(ControlsTest, BytesInUseAndTheirPeaksAreCounted) {
+    int64_t global = KaprelGlobalBytes(), bitmaps = KaprelBitmapBytes();
+    KaprelResetPeakBytes();
+    EXPECT_EQ(KaprelPeakGlobalBytes(), global);
+    EXPECT_EQ(KaprelPeakBitmapBytes(), bitmaps);
+    EXPECT_EQ(KaprelPeakBytes(), global + bitmaps);
+
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 100);
+    EXPECT_EQ(KaprelGlobalBytes(), global + 100);
+    block = GlobalReAlloc(block, 1000, GMEM_MOVEABLE);
+    EXPECT_EQ(KaprelGlobalBytes(), global + 1000);
+    block = GlobalReAlloc(block, 10, GMEM_MOVEABLE);
+    EXPECT_EQ(KaprelGlobalBytes(), global + 10);
+    EXPECT_EQ(KaprelPeakGlobalBytes(), global + 1000);
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP deep = CreateCompatibleBitmap(screen, 3, 2);  // 32 bits: 12 bytes a row
+    HBITMAP mono = CreateCompatibleBitmap(memory, 33, 2);  // 1 bit: 33 bits padded to 8 bytes a row
+    EXPECT_EQ(KaprelBitmapBytes(), bitmaps + 24 + 16);
+    SelectObject(memory, deep);
+    DeleteObject(deep);
+    DeleteObject(mono);
+    EXPECT_EQ(KaprelBitmapBytes(), bitmaps + 24) << "the selected bitmap is still there";
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    KaprelClearMemoryGdiMisuses();
+    EXPECT_EQ(KaprelBitmapBytes(), bitmaps);
+    EXPECT_EQ(KaprelPeakBitmapBytes(), bitmaps + 40);
+    EXPECT_EQ(KaprelPeakBytes(), global + bitmaps + 1000) << "the block was smaller while the bitmaps lived";
+
+    GlobalFree(block);
+    EXPECT_EQ(KaprelGlobalBytes(), global);
+    KaprelResetPeakBytes();
+    EXPECT_EQ(KaprelPeakBytes(), global + bitmaps);
+}
+
 TEST_F(ControlsTest, ABitmapDeletedWhileSelectedLivesUntilItsContextLetsGo) {
     HDC memory = CreateCompatibleDC(nullptr);
     HDC screen = GetDC(nullptr);

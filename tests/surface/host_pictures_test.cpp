@@ -1,5 +1,6 @@
 // The stand-in host's pictures and memory blocks, called through its
 // resolver as a plug-in calls them.
+#include <algorithm>
 #include <cstring>
 
 #include "tests/support/pictures.h"
@@ -102,6 +103,45 @@ TEST_F(HostPicturesTest, APackedDIBBecomesANewPictureAndItsBlockTheHosts) {
         EXPECT_EQ(rbhost::PictureWidth(picture), 3);
         EXPECT_EQ(rbhost::PictureHeight(picture), 2);
         EXPECT_EQ(kt::PicturePixels(picture), pixels);
+        rbhost::Release(picture);
+    }
+}
+
+// A picture keeps its own packed copy: what it draws and gives back comes
+// from neither the DIB's padding nor the DIB itself once that is spoilt and
+// gone, whichever way its rows ran.
+TEST_F(HostPicturesTest, APictureBuiltFromADIBKeepsItsOwnCopy) {
+    const std::vector<uint32_t> pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};  // 3 × 2
+    const size_t stride = 12, used = 9;
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down rows" : "bottom-up rows");
+        HGLOBAL dib = kt::MakeDIB24(3, 2, pixels);
+        unsigned char *bytes = static_cast<unsigned char *>(GlobalLock(dib));
+        unsigned char *rows = bytes + sizeof(BITMAPINFOHEADER);
+        if (topDown) {
+            std::swap_ranges(rows, rows + stride, rows + stride);
+            reinterpret_cast<BITMAPINFOHEADER *>(bytes)->biHeight = -2;
+        }
+        for (size_t row = 0; row < 2; ++row) std::memset(rows + row * stride + used, 0xAA, stride - used);
+        GlobalUnlock(dib);
+        void *picture = build_(dib, 0);
+        ASSERT_NE(picture, nullptr);
+        std::memset(static_cast<unsigned char *>(GlobalLock(dib)) + sizeof(BITMAPINFOHEADER), 0x55, 2 * stride);
+        GlobalUnlock(dib);
+        GlobalFree(dib);
+
+        EXPECT_EQ(kt::PixelText(kt::PicturePixels(picture)), kt::PixelText(pixels));
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = kt::MakeBitmap(3, 2, kt::Fill(3, 2, 0));
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        Rect16 rect{0, 0, 2, 3};  // top, left, bottom, right
+        draw_(memory, picture, &rect, 0);
+        SelectObject(memory, old);
+        EXPECT_EQ(kt::PixelText(kt::BitmapPixels(bitmap)), kt::PixelText(pixels));
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
         rbhost::Release(picture);
     }
 }

@@ -123,7 +123,8 @@ const std::vector<std::string> kSurfacePictureMethods = {
 // The scene is 8 x 6, pixel (x, y) = (32x, 40y, 50 left of x = 4, else 200);
 // the mask black left of x = 4, white from there. For example:
 // - between pixels, (3.5, 2): red (96 + 128) / 2 = 112, green 80, blue
-//   (50 + 200) / 2 = 125;
+//   (50 + 200) / 2 = 125; at (3.25, 2.5) the four around it weigh 0.375,
+//   0.125, 0.375 and 0.125: red 104, green 100, blue 87.5 truncated;
 // - the region from (2, 1), 4 x 3 at twice the size, is 8 x 6 and its pixel
 //   (3, 1) samples (3.5, 1.5): red 112, green 60, blue 125;
 // - BGR over the scene at half opacity, at (1, 2): scene (32, 80, 50) and
@@ -139,6 +140,8 @@ TEST(Examples, SurfaceWorksOnPictures) {
         {"surface-scene.png", 8, 6, 3, 2, 0x605032},
         {"surface-mask.png", 8, 6, 4, 0, 0xFFFFFF},
         {"surface-plane-green-grey.png", 8, 6, 3, 2, 0x505050},
+        {"surface-plane-red-grey.png", 8, 6, 3, 2, 0x606060},
+        {"surface-plane-blue-grey.png", 8, 6, 3, 2, 0x323232},
         {"surface-order-120.png", 8, 6, 3, 2, 0x503260},
         {"surface-line.png", 14, 1, 13, 0, 0xD000C8},
         {"surface-region.png", 8, 6, 3, 1, 0x703C7D},
@@ -152,6 +155,7 @@ TEST(Examples, SurfaceWorksOnPictures) {
     ExpectLine(run, "blue plane block: 144 bytes, (0, 0) = 50, (4, 0) = 200, (0, 1) = 50");
     ExpectLine(run, "(3, 2): no green &h00600032, BGR &h00325060, order 1 2 0 &h00503260");
     ExpectLine(run, "kpl_GetPixel(3.5, 2.0) = &h0070507D, kpl_GetPixel(0.25, 0) = &h00080032");
+    ExpectLine(run, "kpl_GetPixel(3.25, 2.5) = &h00686457");
     ExpectLine(run, "red along the top row: 0 16 32 48 64 80 96 112 128 144 160 176 192 208 ");
     ExpectLine(run, "line picture 14 x 1, pixel 7 = &h0070007D, pixel 13 = &h00D000C8");
     ExpectLine(run, "region 8 x 6: (0, 0) = &h00402832, (1, 0) = &h00502832, (3, 1) = &h00703C7D, (7, 5) = &h00B08CC8");
@@ -180,8 +184,11 @@ std::string WrittenFile(const std::string &name) {
 //   48, &h30;
 // - the controller with editing on, looping, a sound track and a selection
 //   has &h200 + &h80 + &h20 and clear, copy, cut &h16: &h2B6;
+// - the frames every 2.5 s are 0, 25, 50, 75 and, at the end, 99;
 // - cutting 2 s to 3 s and pasting it at 0 puts frame 20 at 0 s, frame 0 at
-//   1 s, 10 at 2 s; 3 s onwards is as before (30 at 3 s);
+//   1 s, 10 at 2 s; 3 s onwards is as before (30 at 3 s); the player at 2 s
+//   shows frame 20 before the cut and 30 after it, and after the paste it is
+//   at 0 s, showing frame 20 again;
 // - after the undo (9 s), clearing 6 s to 9 s leaves 6 s whose last instant
 //   is just before 7 s of the first movie: frame 69;
 // - flattened, the file holds the 60 frames left, each 160 x 120 pixels.
@@ -192,6 +199,11 @@ TEST(Examples, MovieIsDrivenThroughItsPlayerAndTracks) {
         {"movie-current-frame.png", 160, 120, 10, 20, 0x300A14},
         {"movie-frame-pasted.png", 160, 120, 0, 0, 0x140000},
         {"movie-frame-video-off.png", 160, 120, 80, 60, 0x000000},
+        {"movie-strip-1.png", 160, 120, 0, 0, 0x190000},
+        {"movie-strip-4.png", 160, 120, 0, 0, 0x630000},
+        {"movie-player-before-cut.png", 160, 120, 0, 0, 0x140000},
+        {"movie-player-after-cut.png", 160, 120, 0, 0, 0x1E0000},
+        {"movie-player-after-paste.png", 160, 120, 0, 0, 0x140000},
     };
     std::vector<std::string> writes = NamesOf(pictures);
     writes.insert(writes.end(), {"movie-saved.mov", "movie-flattened.mov", "movie-missing.mov"});
@@ -217,6 +229,10 @@ TEST(Examples, MovieIsDrivenThroughItsPlayerAndTracks) {
     ExpectLine(run, "looping True, palindrome True, keys True, play selection True");
     ExpectLine(run, "controller info with a selection: &h2B6");
     ExpectLine(run, "after the cut: duration 9 s, position 2 s, frame at 2 s 30");
+    ExpectLine(run, "frames each second before the cut: 0 10 20 30 40 50 60 70 80 90");
+    ExpectLine(run, "frames each second after the cut: 0 10 30 40 50 60 70 80 90");
+    ExpectLine(run, "frames each second after the paste: 20 0 10 30 40 50 60 70 80 90");
+    ExpectLine(run, "the player after the paste at 0 s shows frame 20");
     ExpectLine(run, "after the paste at 0: duration 10 s, frames at 0, 1, 2 and 3 s: 20 0 10 30");
     ExpectLine(run, "after the undo: duration 9 s, frame at 0 s 0");
     ExpectLine(run, "after the clear: duration 6 s, frame at the end 69");

@@ -115,6 +115,10 @@ const PrintCase kPrints[] = {
     {"If 1 > 2 Then\nPrint 1\nElseIf 2 > 1 Then\nPrint 2\nElse\nPrint 3\nEnd If", "2\n"},
     {"If False Then Print \"y\" Else Print \"n\"", "n\n"},
     {"Dim m As MemoryBlock\nIf m = Nil Then Print \"nil\"", "nil\n"},
+    // a Dim inside an If or a For, and a For's own counter, belong to it alone
+    {"If True Then\nDim x As Integer = 1\nPrint x\nEnd If\nIf True Then\nDim x As String = \"a\"\nPrint x\nEnd If", "1\na\n"},
+    {"For i As Integer = 1 To 2\nNext\nFor i As Double = 0.5 To 0.5\nPrint i\nNext", "0.5\n"},
+    {"Dim n As Integer\nIf True Then\nn = 4\nEnd If\nPrint n", "4\n"},
     // And and Or look at their right side only when they must
     {"Dim m As MemoryBlock\nIf m <> Nil And m.Size > 0 Then Print \"no\" Else Print \"short\"", "short\n"},
     // line continuation and comments
@@ -178,6 +182,8 @@ const MistakeCase kMistakes[] = {
     {"x = 1", Stage::Check, 1, 1, "unknown variable x"},
     {"Dim x As Integer\nDim X As Double", Stage::Check, 2, 5, "already declared, on line 1"},
     {"Dim x As Integer = x", Stage::Check, 1, 20, "unknown name x"},
+    {"If True Then\nDim x As Integer\nEnd If\nPrint x", Stage::Check, 4, 7, "unknown name x"},
+    {"For i As Integer = 1 To 2\nNext\nPrint i", Stage::Check, 3, 7, "unknown name i"},
     {"Print \"a\" - 1", Stage::Check, 1, 11, "cannot apply - to a String and an Integer"},
     {"Print 1.5 Mod 2", Stage::Check, 1, 11, "cannot apply mod"},
     {"If 1 Then Print 1", Stage::Check, 1, 4, "a condition must be a Boolean"},

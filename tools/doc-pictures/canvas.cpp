@@ -50,6 +50,15 @@ void OutlineRect(Image &image, int32_t left, int32_t top, int32_t width, int32_t
     FillRect(image, left + width - thickness, top, thickness, height, colour);
 }
 
+Image TurnLeft(const Image &image) {
+    Image turned = Blank(image.height, image.width, 0);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            turned.pixels[static_cast<size_t>(image.width - 1 - x) * turned.width + y] =
+                image.pixels[static_cast<size_t>(y) * image.width + x];
+    return turned;
+}
+
 void DrawLine(Image &image, double x1, double y1, double x2, double y2, double thickness, uint32_t colour) {
     double r = thickness / 2;
     double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;

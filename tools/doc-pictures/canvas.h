@@ -21,6 +21,8 @@ void FillRect(Image &image, int32_t left, int32_t top, int32_t width, int32_t he
 // A rectangle's edges `thickness` pixels wide, drawn inside it.
 void OutlineRect(Image &image, int32_t left, int32_t top, int32_t width, int32_t height,
                  int32_t thickness, uint32_t colour);
+// The image turned a quarter anticlockwise: its top edge becomes the left.
+Image TurnLeft(const Image &image);
 // A straight line between two points, as a round brush `thickness` wide.
 void DrawLine(Image &image, double x1, double y1, double x2, double y2, double thickness, uint32_t colour);
 

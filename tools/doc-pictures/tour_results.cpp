@@ -29,4 +29,31 @@ bool ReadHistogram(const std::string &printed, const std::string &start, std::ar
     return false;
 }
 
+bool ReadColour(const std::string &printed, const std::string &start, uint32_t &colour) {
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, start.size(), start) != 0) continue;
+        unsigned value = 0;
+        if (std::sscanf(line.c_str() + start.size(), " &h%8x", &value) != 1) return false;
+        colour = value & 0xFFFFFF;
+        return true;
+    }
+    return false;
+}
+
+bool ReadNumbers(const std::string &printed, const std::string &start, std::vector<int32_t> &numbers) {
+    numbers.clear();
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, start.size(), start) != 0) continue;
+        std::istringstream items(line.substr(start.size()));
+        int32_t n = 0;
+        while (items >> n) numbers.push_back(n);
+        return !numbers.empty();
+    }
+    return false;
+}
+
 }  // namespace pics

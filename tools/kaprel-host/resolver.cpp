@@ -41,13 +41,14 @@ public:
 
     void Run() {
         ResolveBlock(program_.statements);
-        program_.slotCount = static_cast<int>(variables_.size());
+        program_.slotCount = slotCount_;
     }
 
 private:
     Program &program_;
     const Catalogue &catalogue_;
     std::map<std::string, Variable> variables_;
+    int slotCount_ = 0;
 
     [[noreturn]] void Fail(Pos pos, const std::string &message) { throw ProgramError(Stage::Check, pos, message); }
 
@@ -59,7 +60,7 @@ private:
     const Variable &Declare(const std::string &name, Pos pos, const Type &type) {
         if (const Variable *v = FindVariable(name))
             Fail(pos, name + " is already declared, on line " + std::to_string(v->declared.line));
-        Variable v{name, type, static_cast<int>(variables_.size()), pos};
+        Variable v{name, type, slotCount_++, pos};
         return variables_.emplace(Lower(name), v).first->second;
     }
 
@@ -73,6 +74,15 @@ private:
 
     void ResolveBlock(Block &block) {
         for (Stmt &s : block) ResolveStatement(s);
+    }
+
+    // A variable Dim'd inside an If or a For, the For's own counter
+    // included, is known only there, as in the host's language.
+    template <typename Resolve>
+    void InScope(Resolve resolve) {
+        std::map<std::string, Variable> outer = variables_;
+        resolve();
+        variables_ = std::move(outer);
     }
 
     void ResolveStatement(Stmt &s) {
@@ -156,10 +166,14 @@ private:
 
     void ResolveIf(Stmt &s) {
         for (ExprPtr &cond : s.conds) ResolveCondition(cond);
-        for (Block &b : s.blocks) ResolveBlock(b);
+        for (Block &b : s.blocks) InScope([&] { ResolveBlock(b); });
     }
 
     void ResolveFor(Stmt &s) {
+        InScope([&] { ResolveForInScope(s); });
+    }
+
+    void ResolveForInScope(Stmt &s) {
         const Variable *v = nullptr;
         if (!s.typeName.empty()) {
             Type t = NamedType(s.typeName, s.typePos);
