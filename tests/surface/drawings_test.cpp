@@ -202,6 +202,46 @@ TEST_F(DrawingsTest, EachScreenDepthReadsBackByItsOwnRoute) {
     }
 }
 
+// A call holds at most one read-back of each picture it reads, its result's
+// DIB and one drawing surface at a time (the read-back's own section), as the
+// platform counts global memory and bitmaps.
+TEST_F(DrawingsTest, ACallHoldsOneReadBackPerPictureAndItsResult) {
+    const int32_t w = 301, h = 200;  // rows that pad
+    kt::Owned big = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(10, 20, 30)));
+    kt::Owned other = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(40, 50, 60)));
+    kt::Owned mask = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(0, 128, 255)));
+    auto rows = [](int64_t width, int64_t height) { return ((width * 24 + 31) / 32) * 4 * height; };
+    const int64_t read = rows(w, h), dib = 40 + rows(w, h);
+    kt::Owned corner = st::Point(10.5, 20), extent = st::Point(16, 16), a = st::Point(3, 4), b = st::Point(15, 20);
+    void *B = const_cast<void *>(big.get()), *O = const_cast<void *>(other.get()), *M = const_cast<void *>(mask.get());
+    const struct {
+        const char *name;
+        std::function<void()> call;
+        int64_t most;
+    } kCases[] = {
+        {"a plane's block", OnP(st::kGetPlaneMemoryBlock, B, 0), read},
+        {"a plane's picture", OnP(st::kGetPlanePicture, B, 1, 1), read + dib},
+        {"a channel order", OnP(st::kChangeRGBOrder, B, 2, 0, 1), read + dib},
+        {"one picture merged", [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, B, B, B)); }, read + dib},
+        {"three pictures merged", [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, B, O, M)); },
+         3 * read + dib},
+        {"a distribution", OnP(st::kGetIntensityDistribution, B, 0, M), 2 * read},
+        {"a blend", OnP(st::kDrawPictureOpacity, B, O, 0.5), 2 * read + dib},
+        {"a masked blend", OnP(st::kDrawPictureMaskOpacity, B, O, M, 0.5), 3 * read + dib},
+        {"a pixel", PixelOf(B, 10.5, 20.5), rows(2, 2)},
+        {"a 16 × 16 region", OnP(st::kGetPicture, B, corner.as<void *>(), extent.as<void *>(), 1.0),
+         rows(17, 17) + 40 + rows(16, 16)},
+        {"a line of 20 samples", OnP(st::kGetLinePicture, B, a.as<void *>(), b.as<void *>(), 1.0),
+         rows(14, 17) + 40 + rows(20, 1)},
+    };
+    for (const auto &c : kCases) {
+        int64_t before = KaprelGlobalBytes() + KaprelBitmapBytes();
+        KaprelResetPeakBytes();
+        c.call();
+        EXPECT_LE(KaprelPeakBytes() - before, c.most) << c.name;
+    }
+}
+
 // Every step of the read-back can fail: the call gives what it gives for a
 // picture that cannot be read, and nothing is left behind.
 TEST_F(DrawingsTest, WhateverStepOfTheReadBackFailsNothingIsLeft) {
