@@ -1,29 +1,19 @@
 #include "surface/blending.h"
 
-#include "host/services.h"
+#include <cstring>
+
 #include "surface/dib_util.h"
-#include "surface/pixel_buffers.h"
+#include "surface/picture_glue.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
 namespace {
 
-struct Size {
-    int32_t width, height;
-    bool operator!=(const Size &other) const { return width != other.width || height != other.height; }
-};
+bool SameSize(PictureSize a, PictureSize b) { return a.width == b.width && a.height == b.height; }
 
-// A picture's size as its description gives it; the lock is released at once.
-Size SizeOf(REALpicture picture) {
-    PictureDescription description{};
-    host::lockPictureDescription(picture, &description);
-    host::unlockPictureDescription(picture);
-    return {description.width, description.height};
-}
-
-// The DIBs of one blend: the receiver's (written into, and handed over with
-// the new picture), Source's and the mask's.
-enum { kReceiver, kSource, kMask, kDIBs };
+// The pictures of one blend.
+enum { kReceiver, kSource, kMask, kPictures };
 
 }  // namespace
 
@@ -32,47 +22,52 @@ double BlendOpacity(double opacity) { return opacity >= 0.0 && opacity <= 1.0 ? 
 REALpicture BlendPictures(REALpicture receiver, REALpicture source, REALpicture mask, double opacity) {
     if (!receiver || !source) return nullptr;
     opacity = BlendOpacity(opacity);
-    Size size = SizeOf(receiver);
-    if (SizeOf(source) != size) return nullptr;
-    if (mask && SizeOf(mask) != size) return nullptr;
+    PictureSize size = SizeOf(receiver);
+    if (!SameSize(SizeOf(source), size)) return nullptr;
+    if (mask && !SameSize(SizeOf(mask), size)) return nullptr;
 
-    REALpicture pictures[kDIBs] = {receiver, source, mask};
+    // Each picture read once, in this order; one passed twice shares its read.
+    const REALpicture pictures[kPictures] = {receiver, source, mask};
     int count = mask ? 3 : 2;
-    HGLOBAL dibs[kDIBs] = {};
+    ReadBack reads[kPictures] = {};
+    const ReadBack *of[kPictures] = {};
     bool ready = true;
     for (int i = 0; i < count && ready; ++i) {
-        dibs[i] = PictureToDIB(pictures[i], 24, nullptr);
-        ready = dibs[i] != nullptr;
-    }
-    // Each must be 24 bits and exactly the size read above for the rows to be
-    // walked together.
-    BYTE *rows[kDIBs] = {};
-    int locked = 0;
-    while (ready && locked < count) {
-        rows[locked] = LockDIB24Bits(dibs[locked], size.width, size.height);
-        if (rows[locked]) ++locked;
-        else ready = false;
+        int same = 0;
+        while (same < i && pictures[same] != pictures[i]) ++same;
+        if (same < i) {
+            of[i] = of[same];
+        } else {
+            ready = ReadPicture(pictures[i], nullptr, &reads[i]);
+            of[i] = &reads[i];
+        }
+        // Each must be exactly the size read above for the rows to be walked together.
+        ready = ready && SameSize({of[i]->box.width, of[i]->box.height}, size);
     }
 
-    REALpicture result = nullptr;
-    if (ready) {
+    // The new picture's DIB starts as the receiver's pixels, and the blend is
+    // written into it.
+    HGLOBAL dib = ready ? NewDIB(size.width, size.height, 24) : nullptr;
+    BYTE *rows = dib ? LockDIBBits(dib) : nullptr;
+    if (rows) {
         size_t stride = static_cast<size_t>(DIBStride(size.width, 24));
         size_t bytes = 3 * static_cast<size_t>(size.width);  // the rest of each row is padding
         for (int32_t y = 0; y < size.height; ++y) {
             size_t at = static_cast<size_t>(y) * stride;
+            std::memcpy(rows + at, of[kReceiver]->rows + at, bytes);
             if (mask)
-                BlendMaskedRow(rows[kReceiver] + at, rows[kSource] + at, rows[kMask] + at, bytes, opacity);
+                BlendMaskedRow(rows + at, of[kSource]->rows + at, of[kMask]->rows + at, bytes, opacity);
             else
-                BlendRow(rows[kReceiver] + at, rows[kSource] + at, bytes, opacity);
+                BlendRow(rows + at, of[kSource]->rows + at, bytes, opacity);
         }
+        UnlockDIB(dib);
     }
-    for (int i = 0; i < locked; ++i) UnlockDIB(dibs[i]);
-    if (ready) result = PictureFromDIB(dibs[kReceiver]);
-
-    if (!result && dibs[kReceiver]) GlobalFree(dibs[kReceiver]);
-    for (int i = kSource; i < count; ++i)
-        if (dibs[i]) GlobalFree(dibs[i]);
-    return result;
+    for (ReadBack &read : reads) ReleaseReadBack(&read);
+    if (!rows) {
+        if (dib) GlobalFree(dib);
+        return nullptr;
+    }
+    return PictureOrFree(dib);
 }
 
 // picture.kpl_DrawPicture(Source, Mask, Opacity) -> the blend; a nil Mask is

@@ -2,7 +2,7 @@
 
 #include "surface/dib_util.h"
 #include "surface/picture_glue.h"
-#include "surface/pixel_buffers.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
@@ -10,33 +10,37 @@ namespace {
 
 bool IsChannel(int32_t c) { return c >= 0 && c <= 3; }
 
-// The picture's own DIB with its channels reordered, as a new picture.
+// The picture's pixels with their channels reordered, as a new picture.
 REALpicture Reordered(REALpicture picture, int32_t r, int32_t g, int32_t b) {
-    PictureDescription description;
-    HGLOBAL dib = PictureToDIB(picture, 24, &description);
-    if (!dib) return nullptr;
-    BYTE *rows = LockDIB24Bits(dib, description.width, description.height);
+    ReadBack read;
+    if (!ReadPicture(picture, nullptr, &read)) return nullptr;
+    HGLOBAL dib = NewDIB(read.box.width, read.box.height, 24);
+    BYTE *rows = dib ? LockDIBBits(dib) : nullptr;
+    if (rows) {
+        ReorderChannels(read.rows, rows, read.box.width, read.box.height, read.stride, r, g, b);
+        UnlockDIB(dib);
+    }
+    ReleaseReadBack(&read);
     if (!rows) {
-        GlobalFree(dib);
+        if (dib) GlobalFree(dib);
         return nullptr;
     }
-    ReorderChannels(rows, description.width, description.height,
-                    static_cast<size_t>(DIBStride(description.width, 24)), r, g, b);
-    UnlockDIB(dib);
     return PictureOrFree(dib);
 }
 
 }  // namespace
 
-void ReorderChannels(uint8_t *rows, int32_t width, int32_t height, size_t stride, int32_t r, int32_t g, int32_t b) {
+void ReorderChannels(const uint8_t *from, uint8_t *to, int32_t width, int32_t height, size_t stride, int32_t r,
+                     int32_t g, int32_t b) {
     size_t w = static_cast<size_t>(width);
-    for (int32_t y = 0; y < height; ++y, rows += stride) {
-        uint8_t *p = rows;
-        for (size_t x = 0; x < w; ++x, p += 3) {
+    for (int32_t y = 0; y < height; ++y, from += stride, to += stride) {
+        const uint8_t *p = from;
+        uint8_t *q = to;
+        for (size_t x = 0; x < w; ++x, p += 3, q += 3) {
             const uint8_t t[4] = {p[2], p[1], p[0], 0};  // stored blue, green, red
-            p[2] = t[r];
-            p[1] = t[g];
-            p[0] = t[b];
+            q[2] = t[r];
+            q[1] = t[g];
+            q[0] = t[b];
         }
     }
 }

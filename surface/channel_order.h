@@ -11,9 +11,11 @@ namespace surface {
 REALpicture ChangeRGBtoBGR(REALpicture picture);
 REALpicture ChangeRGBOrder(REALpicture picture, int32_t r, int32_t g, int32_t b);
 
-// Rewrites the rows of a 24-bit DIB in place: new red = T[r], green = T[g],
-// blue = T[b] with T = (red, green, blue, 0) as the pixel was. Each of r, g,
-// b lies in 0..3; `stride` steps over each row's padding.
-void ReorderChannels(uint8_t *rows, int32_t width, int32_t height, size_t stride, int32_t r, int32_t g, int32_t b);
+// Writes 24-bit rows from others of the same layout: red = T[r], green =
+// T[g], blue = T[b] with T = (red, green, blue, 0) of the pixel read. Each of
+// r, g, b lies in 0..3; `stride` steps over each row's padding, which is not
+// written.
+void ReorderChannels(const uint8_t *from, uint8_t *to, int32_t width, int32_t height, size_t stride, int32_t r,
+                     int32_t g, int32_t b);
 
 }  // namespace surface

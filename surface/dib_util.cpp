@@ -134,11 +134,16 @@ uint64_t DIBColorTableSize(const void *header) {
 
 uint64_t DIBPixelOffset(const void *header) { return HeaderSize(header) + DIBColorTableSize(header); }
 
+int64_t DIBSize(int32_t width, int32_t height, int32_t bitCount) {
+    BITMAPINFOHEADER header = InfoHeader(width, height, SupportedDepth(bitCount > 24 ? 24 : bitCount));
+    return kInfoHeaderSize + static_cast<int64_t>(DIBColorTableSize(&header)) +
+           DIBImageSize(width, height, header.biBitCount);
+}
+
 HGLOBAL NewDIB(int32_t width, int32_t height, int32_t bitCount) {
     if (width <= 0 || height <= 0) return nullptr;
     BITMAPINFOHEADER header = InfoHeader(width, height, SupportedDepth(bitCount > 24 ? 24 : bitCount));
-    int64_t size = kInfoHeaderSize + static_cast<int64_t>(DIBColorTableSize(&header)) +
-                   DIBImageSize(width, height, header.biBitCount);
+    int64_t size = DIBSize(width, height, bitCount);
     if (size > kLargestSize) return nullptr;
     HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(size));
     if (!dib) return nullptr;

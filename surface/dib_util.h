@@ -18,6 +18,10 @@ int64_t DIBStride(int64_t width, int64_t bitCount);
 // Bytes in `height` such rows; kLargestSize + 1 for any size beyond kLargestSize.
 int64_t DIBImageSize(int64_t width, int64_t height, int64_t bitCount);
 
+// Bytes of a DIB that NewDIB makes: header, colour table and rows;
+// beyond kLargestSize for any size it refuses for being too large.
+int64_t DIBSize(int32_t width, int32_t height, int32_t bitCount);
+
 // Colours of the table after a header: biClrUsed of a 40-byte header when it
 // is not 0, else 2, 16 or 256 for 1, 4 or 8 bits per pixel (the bit count of
 // any shorter header at offset 10), else 0.

@@ -2,7 +2,7 @@
 
 #include "host/services.h"
 #include "surface/picture_glue.h"
-#include "surface/pixel_buffers.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
@@ -11,27 +11,25 @@ namespace {
 constexpr int32_t kCounters = 256;
 constexpr int32_t kResultSize = 4 * kCounters;
 
-void StoreLittleEndian(BYTE *out, const uint32_t counts[kCounters]) {
-    for (int32_t v = 0; v < kCounters; ++v)
-        for (int32_t byte = 0; byte < 4; ++byte) out[4 * v + byte] = static_cast<BYTE>(counts[v] >> (8 * byte));
+void StoreLittleEndian(BYTE *out, const Tally &tally) {
+    for (int32_t v = 0; v < kCounters; ++v) {
+        uint32_t count = tally.partial[0][v] + tally.partial[1][v] + tally.partial[2][v] + tally.partial[3][v];
+        for (int32_t byte = 0; byte < 4; ++byte) out[4 * v + byte] = static_cast<BYTE>(count >> (8 * byte));
+    }
 }
 
 }  // namespace
 
-void CountSelected(const uint8_t *values, const uint8_t *selection, size_t n, uint32_t counts[256]) {
-    // Four tables in turn, so that runs of one value do not wait on one counter.
-    uint32_t partial[4][kCounters] = {};
+void CountSelected(const uint8_t *values, const uint8_t *selection, size_t n, size_t step, Tally *tally) {
     size_t k = 0;
     for (; k + 4 <= n; k += 4)
         for (size_t lane = 0; lane < 4; ++lane)
-            partial[lane][values[k + lane]] += selection[k + lane] == 0;
-    for (; k < n; ++k) partial[0][values[k]] += selection[k] == 0;
-    for (int32_t v = 0; v < kCounters; ++v)
-        counts[v] += partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+            tally->partial[lane][values[(k + lane) * step]] += selection[(k + lane) * step] == 0;
+    for (; k < n; ++k) tally->partial[0][values[k * step]] += selection[k * step] == 0;
 }
 
 // p.kpl_GetIntensityDistribution(Plane, Area) -> 256 little-endian 32-bit counters of the plane's values where Area's plane is 0.
-// nil for a Plane other than 0, 1, 2, nil p or Area, an Area of another size (nothing converted) and when a plane or the block cannot be made.
+// nil for a Plane other than 0, 1, 2, nil p or Area, an Area of another size (nothing converted) and when a picture or the block cannot be made.
 REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REALpicture area) {
     if (plane < 0 || plane > 2) return nullptr;
     if (!picture || !area) return nullptr;
@@ -39,19 +37,24 @@ REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REA
     if (areaSize.width != size.width || areaSize.height != size.height) return nullptr;
 
     REALmemoryBlock result = host::newMemoryBlock(kResultSize);
-    REALmemoryBlock values = PlaneFromPicture(picture, plane);
-    REALmemoryBlock selection = PlaneFromPicture(area, plane);
     BYTE *out = BytesOf(result);
-    const BYTE *valueBytes = BytesOf(values), *selectionBytes = BytesOf(selection);
-    bool counted = out && valueBytes && selectionBytes;
-    if (counted) {
-        uint32_t counts[kCounters] = {};
-        CountSelected(valueBytes, selectionBytes,
-                      static_cast<size_t>(size.width) * static_cast<size_t>(size.height), counts);
-        StoreLittleEndian(out, counts);
+    ReadBack values{}, selection{};
+    bool counted = out && ReadPicture(picture, nullptr, &values);
+    const ReadBack *marks = &values;  // an Area that is the picture itself is read once
+    if (counted && area != picture) {
+        counted = ReadPicture(area, nullptr, &selection);
+        marks = &selection;
     }
-    Release(values);
-    Release(selection);
+    counted = counted && marks->box.width == values.box.width && marks->box.height == values.box.height;
+    if (counted) {
+        Tally tally{};
+        PlaneView v = PlaneOf(values, plane), s = PlaneOf(*marks, plane);
+        size_t w = static_cast<size_t>(values.box.width);
+        for (int32_t y = 0; y < values.box.height; ++y) CountSelected(PixelIn(v, 0, y), PixelIn(s, 0, y), w, v.step, &tally);
+        StoreLittleEndian(out, tally);
+    }
+    ReleaseReadBack(&values);
+    ReleaseReadBack(&selection);
     if (!counted) {
         Release(result);
         return nullptr;

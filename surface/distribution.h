@@ -10,7 +10,14 @@ namespace surface {
 
 REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REALpicture area);
 
-// counts[v] += the number of pixels k < n with selection[k] == 0 and values[k] == v.
-void CountSelected(const uint8_t *values, const uint8_t *selection, size_t n, uint32_t counts[256]);
+// Counts of selected values, kept in four tables in turn so that runs of one
+// value do not wait on one counter.
+struct Tally {
+    uint32_t partial[4][256];
+};
+
+// Adds the pixels k < n, `step` bytes apart, with selection[k × step] == 0,
+// each to the counter of values[k × step].
+void CountSelected(const uint8_t *values, const uint8_t *selection, size_t n, size_t step, Tally *tally);
 
 }  // namespace surface

@@ -6,6 +6,7 @@
 
 #include "surface/dbl_point.h"
 #include "surface/picture_glue.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
@@ -33,5 +34,11 @@ inline void LinePosition(const LineSamples &line, int32_t i, double *x, double *
     *x = d * line.stepX + line.x;
     *y = d * line.stepY + line.y;
 }
+
+// The pixels the samples of a planned line with samples read: from the
+// first and the last sample, since each co-ordinate of i × step + start
+// moves one way with i, to one column and row past them where the picture
+// has them. The whole picture for a sample that could not be split.
+Box LineBox(const LineSamples &line, PictureSize size);
 
 }  // namespace surface

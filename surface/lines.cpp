@@ -1,7 +1,7 @@
 #include "surface/lines.h"
 
 #include "host/services.h"
-#include "surface/channel_buffers.h"
+#include "surface/dib_util.h"
 #include "surface/line_samples.h"
 #include "surface/pixel_buffers.h"
 #include "surface/sampling.h"
@@ -19,12 +19,12 @@ bool SetUp(REALpicture picture, REALobject pt1, REALobject pt2, double scale, Pi
     return PlanLine(*size, from, to, scale, line);
 }
 
-// Writes sample i of each plane to byte i of its output, for the planes given.
-void SampleLine(const LineSamples &line, PictureSize size, const BYTE *const planes[], BYTE *const out[], int planeCount) {
-    for (int32_t i = 0; i < line.count; ++i) {
+// Writes sample i of planes[k] to out[i × step + k], for the planes given.
+void SampleLine(const LineSamples &line, const PlaneView planes[], int planeCount, BYTE *out, size_t step) {
+    for (int32_t i = 0; i < line.count; ++i, out += step) {
         double x, y;
         LinePosition(line, i, &x, &y);
-        for (int k = 0; k < planeCount; ++k) out[k][i] = static_cast<BYTE>(BilinearSample(planes[k], size.width, size.height, x, y));
+        for (int k = 0; k < planeCount; ++k) out[k] = static_cast<BYTE>(BilinearSample(planes[k], x, y));
     }
 }
 
@@ -36,14 +36,19 @@ REALmemoryBlock GetLineMemoryBlock(REALpicture picture, int32_t plane, REALobjec
     PictureSize size;
     LineSamples line;
     if (!SetUp(picture, pt1, pt2, scale, &size, &line)) return nullptr;
+    if (plane < 0 || plane > 2) return nullptr;
 
     REALmemoryBlock result = host::newMemoryBlock(line.count);
-    REALmemoryBlock planeBlock = PlaneFromPicture(picture, plane);
-    BYTE *out = line.count > 0 ? BytesOf(result) : nullptr;
-    const BYTE *bytes = BytesOf(planeBlock);
-    bool sampled = result && bytes && (out || line.count == 0);
-    if (sampled) SampleLine(line, size, &bytes, &out, 1);
-    Release(planeBlock);
+    if (!result || line.count == 0) return result;  // nothing to read
+    BYTE *out = BytesOf(result);
+    Box box = LineBox(line, size);
+    ReadBack read;
+    bool sampled = out && ReadPicture(picture, &box, &read);
+    if (sampled) {
+        PlaneView view = PlaneOf(read, plane);
+        SampleLine(line, &view, 1, out, 1);
+        ReleaseReadBack(&read);
+    }
     if (!sampled) {
         Release(result);
         return nullptr;
@@ -52,16 +57,32 @@ REALmemoryBlock GetLineMemoryBlock(REALpicture picture, int32_t plane, REALobjec
 }
 
 // p.kpl_GetLinePicture(Pt1, Pt2, Scale) -> a picture N × 1 of the colours from Pt1 towards Pt2.
-// nil as kpl_GetLineMemoryBlock, and for no samples at all.
+// nil as kpl_GetLineMemoryBlock, for no samples at all, and for more than a 24-bit DIB of 2^31 − 1 bytes holds.
 REALpicture GetLinePicture(REALpicture picture, REALobject pt1, REALobject pt2, double scale) {
     PictureSize size;
     LineSamples line;
     if (!SetUp(picture, pt1, pt2, scale, &size, &line)) return nullptr;
+    if (line.count == 0 || DIBSize(line.count, 1, 24) > kLargestSize) return nullptr;
 
-    ChannelBuffers buffers = MakeChannelBuffers(picture, line.count);
-    if (buffers.made) SampleLine(line, size, buffers.bytes, buffers.out, 3);
-    ReleasePlanes(&buffers);
-    return MergeChannels(&buffers, line.count, 1);
+    HGLOBAL dib = NewDIB(line.count, 1, 24);
+    Box box = LineBox(line, size);
+    ReadBack read;
+    if (!dib || !ReadPicture(picture, &box, &read)) {
+        if (dib) GlobalFree(dib);
+        return nullptr;
+    }
+    BYTE *row = LockDIBBits(dib);
+    if (row) {
+        const PlaneView planes[3] = {PlaneOf(read, 2), PlaneOf(read, 1), PlaneOf(read, 0)};  // stored blue, green, red
+        SampleLine(line, planes, 3, row, 3);
+        UnlockDIB(dib);
+    }
+    ReleaseReadBack(&read);
+    if (!row) {
+        GlobalFree(dib);
+        return nullptr;
+    }
+    return PictureOrFree(dib);
 }
 
 }  // namespace surface

@@ -3,9 +3,31 @@
 #include "host/services.h"
 #include "surface/picture_glue.h"
 #include "surface/pixel_buffers.h"
-#include "surface/planes.h"
+#include "surface/read_back.h"
 
 namespace surface {
+
+namespace {
+
+// Each picture of r, g, b read once, shared by the channels it is passed for.
+struct MergeReads {
+    ReadBack reads[3];
+    const ReadBack *of[3];  // per channel; null for nil or a picture that could not be read
+};
+
+void ReadEach(const REALpicture pictures[3], MergeReads *m) {
+    for (int k = 0; k < 3; ++k) {
+        m->reads[k] = ReadBack{};
+        m->of[k] = nullptr;
+        if (!pictures[k]) continue;
+        int same = 0;
+        while (same < k && pictures[same] != pictures[k]) ++same;
+        if (same < k) m->of[k] = m->of[same];
+        else if (ReadPicture(pictures[k], nullptr, &m->reads[k])) m->of[k] = &m->reads[k];
+    }
+}
+
+}  // namespace
 
 // kpl_MergePlaneMemoryBlock(w, h, r, g, b) -> a w × h picture, pixel (i, j) from byte j × w + i of r, g, b (0 for nil).
 // nil for w or h of 0 or less, a block shorter than w × h or without bytes, and a picture that cannot be made.
@@ -23,19 +45,41 @@ REALpicture MergePlaneMemoryBlock(int32_t w, int32_t h, REALmemoryBlock r, REALm
 }
 
 // kpl_MergePlanePicture(r, g, b) -> the red of r, green of g, blue of b, at the size of the first that is not nil.
-// nil when all three are nil; a nil picture, or one whose plane cannot be made, gives 0 in its channel.
+// nil when all three are nil; a nil picture, or one that cannot be read, gives 0 in its channel.
 REALpicture MergePlanePicture(REALpicture r, REALpicture g, REALpicture b) {
-    REALpicture pictures[3] = {r, g, b};
+    const REALpicture pictures[3] = {r, g, b};
     REALpicture first = r ? r : g ? g : b;
     if (!first) return nullptr;
     PictureSize size = SizeOf(first);
+    if (size.width <= 0 || size.height <= 0) return nullptr;
 
-    REALmemoryBlock planes[3] = {nullptr, nullptr, nullptr};
-    for (int32_t k = 0; k < 3; ++k)
-        if (pictures[k]) planes[k] = GetPlaneMemoryBlock(pictures[k], k);
-    REALpicture result = MergePlaneMemoryBlock(size.width, size.height, planes[0], planes[1], planes[2]);
-    for (REALmemoryBlock plane : planes) Release(plane);
-    return result;
+    MergeReads m;
+    ReadEach(pictures, &m);
+    // A picture of another size gives its plane as a block would: a raster
+    // read at the first's width from its first byte, the block's bytes
+    // behind the plane as the host made them, nil for a block too short.
+    PlaneView planes[3] = {};
+    REALmemoryBlock blocks[3] = {nullptr, nullptr, nullptr};
+    bool fits = true;
+    for (int32_t k = 0; k < 3; ++k) {
+        const ReadBack *read = m.of[k];
+        if (!read) continue;
+        if (read->box.width == size.width && read->box.height >= size.height) {
+            planes[k] = PlaneOf(*read, k);
+            continue;
+        }
+        blocks[k] = PlaneBlock(PlaneOf(*read, k), read->box.width, read->box.height);
+        int64_t n = static_cast<int64_t>(size.width) * size.height;
+        const BYTE *bytes = BytesOf(blocks[k]);
+        if (blocks[k] && (!bytes || host::memoryBlockGetSize(blocks[k]) < n)) fits = false;
+        if (bytes) planes[k] = RasterView(bytes, size.width, size.height);
+    }
+    HGLOBAL dib = fits ? DIBFromViews(planes, size.width, size.height) : nullptr;
+    for (int k = 0; k < 3; ++k) {
+        ReleaseReadBack(&m.reads[k]);
+        Release(blocks[k]);
+    }
+    return PictureOrFree(dib);
 }
 
 }  // namespace surface

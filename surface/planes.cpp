@@ -2,6 +2,7 @@
 
 #include "surface/picture_glue.h"
 #include "surface/pixel_buffers.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
@@ -16,21 +17,16 @@ REALmemoryBlock GetPlaneMemoryBlock(REALpicture picture, int32_t plane) {
 // nil for a Plane other than 0, 1, 2, for nil and when the picture cannot be converted or made.
 REALpicture GetPlanePicture(REALpicture picture, int32_t plane, RBBooleanArg bw) {
     if (plane < 0 || plane > 2) return nullptr;
-    REALmemoryBlock block = PlaneFromPicture(picture, plane);
-    if (!block) return nullptr;
+    ReadBack read;
+    if (!ReadPicture(picture, nullptr, &read)) return nullptr;
 
-    PictureSize size = SizeOf(picture);
-    const BYTE *bytes = BytesOf(block);
-    REALpicture result = nullptr;
-    if (bytes) {
-        bool grey = (bw & 0xFF) != 0;
-        const BYTE *sources[3] = {nullptr, nullptr, nullptr};
-        for (int32_t k = 0; k < 3; ++k)
-            if (grey || k == plane) sources[k] = bytes;
-        result = PictureOrFree(DIBFromPlanes(sources[0], sources[1], sources[2], size.width, size.height));
-    }
-    Release(block);
-    return result;
+    bool grey = (bw & 0xFF) != 0;
+    PlaneView sources[3] = {};
+    for (int32_t k = 0; k < 3; ++k)
+        if (grey || k == plane) sources[k] = PlaneOf(read, plane);
+    HGLOBAL dib = DIBFromViews(sources, read.box.width, read.box.height);
+    ReleaseReadBack(&read);
+    return PictureOrFree(dib);
 }
 
 }  // namespace surface

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+#include <cstddef>
+
 #include "surface/dbl_point.h"
 #include "surface/picture_glue.h"
+#include "surface/plane_view.h"
+#include "surface/read_back.h"
 
 namespace surface {
 
@@ -14,6 +18,14 @@ namespace surface {
 struct Grid {
     double left, top, step;
     int32_t columns, rows;  // columns × rows fits a 32-bit count
+    double lastX, lastY;    // x(columns − 1) and y(rows − 1), reached by the same additions
+};
+
+// Where channel k of result pixel (i, j) goes: first[j × stride + i × step].
+struct ChannelOut {
+    uint8_t *first;
+    ptrdiff_t stride;
+    size_t step;
 };
 
 // False when the rectangle is refused: outside 0..w − 1 or 0..h − 1, a
@@ -22,9 +34,14 @@ struct Grid {
 // is not a number gives the counts the additions give, 0 or 1.
 bool PlanGrid(PictureSize size, Point leftTop, Point widthHeight, double scale, Grid *grid);
 
-// Fills three channels of columns × rows bytes, row by row, from the three
-// planes of a w × h picture. The loops run on the counts, and each row
-// regenerates its columns by the same additions.
-void FillGrid(const Grid &grid, const uint8_t *const planes[3], int32_t w, int32_t h, uint8_t *const channels[3]);
+// The pixels a grid with samples reads: from its first column and row to one
+// past its last, where the picture has them.
+Box GridBox(const Grid &grid, PictureSize size);
+
+// Fills three channels of columns × rows samples, row by row, from three
+// views of one layout (the planes of one read-back) that hold GridBox. The
+// loops run on the counts, and each row regenerates its columns by the same
+// additions.
+void FillGrid(const Grid &grid, const PlaneView planes[3], const ChannelOut channels[3]);
 
 }  // namespace surface

@@ -1,11 +1,12 @@
 // The one sub-pixel sampling rule: a position between pixels takes the four
 // pixels around it, weighted by its fractional parts, summed in a fixed
-// order and grouping, and truncated. Plane buffers: w bytes per row, rows
-// from the top, nothing between them.
+// order and grouping, and truncated. It reads a plane through a view.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "surface/plane_view.h"
 
 namespace surface {
 
@@ -38,25 +39,32 @@ inline int32_t Weighted(double a, double b, double c, double d, Split x, Split y
     return static_cast<int32_t>(s);
 }
 
-// BilinearSample at split co-ordinates: a neighbour in column w or row h is
-// not read and counts as 0.
-inline int32_t SampleAt(const uint8_t *plane, int32_t w, int32_t h, Split x, Split y) {
-    size_t row = static_cast<size_t>(w);
-    size_t at = static_cast<size_t>(y.i) * row + static_cast<size_t>(x.i);
-    bool right = x.i + 1 < w, down = y.i + 1 < h;
-    double a = plane[at];
-    double b = right ? plane[at + 1] : 0.0;
-    double c = down ? plane[at + row] : 0.0;
-    double d = right && down ? plane[at + row + 1] : 0.0;
+// BilinearSample at split co-ordinates: a neighbour the view does not hold
+// (column w or row h of a whole picture, or one of weight 0 left out of a
+// box) is not read and counts as 0. A position whose own pixel the view
+// does not hold gives 0.
+inline int32_t SampleAt(const PlaneView &plane, Split x, Split y) {
+    if (!Holds(plane, x.i, y.i)) return 0;
+    const uint8_t *p = PixelIn(plane, x.i, y.i);
+    bool right = x.i + 1 < plane.right, down = y.i + 1 < plane.bottom;
+    double a = p[0];
+    double b = right ? p[plane.step] : 0.0;
+    double c = down ? p[plane.stride] : 0.0;
+    double d = right && down ? p[plane.stride + static_cast<ptrdiff_t>(plane.step)] : 0.0;
     return Weighted(a, b, c, d, x, y);
 }
 
-// BilinearSample(plane, w, h, x, y): 0 to 255 for 0 <= x <= w − 1 and
-// 0 <= y <= h − 1. A position whose integer part lies outside the plane, or
-// that is not a number, gives 0 and nothing is read.
+// BilinearSample(view, x, y): 0 to 255 within the view. A position outside
+// it, or that is not a number, gives 0 and nothing is read.
+inline int32_t BilinearSample(const PlaneView &plane, double x, double y) {
+    if (!Splittable(x, plane.right) || !Splittable(y, plane.bottom)) return 0;
+    return SampleAt(plane, SplitAt(x), SplitAt(y));
+}
+
+// BilinearSample(plane, w, h, x, y) of a plane buffer: 0 to 255 for
+// 0 <= x <= w − 1 and 0 <= y <= h − 1.
 inline int32_t BilinearSample(const uint8_t *plane, int32_t w, int32_t h, double x, double y) {
-    if (!Splittable(x, w) || !Splittable(y, h)) return 0;
-    return SampleAt(plane, w, h, SplitAt(x), SplitAt(y));
+    return BilinearSample(RasterView(plane, w, h), x, y);
 }
 
 }  // namespace surface

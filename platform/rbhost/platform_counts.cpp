@@ -15,6 +15,7 @@ namespace {
 // GDI sets itself up on first use; that is not a leak of whoever came first.
 void WarmUpGdi() {
     HDC screen = GetDC(nullptr);
+    GetDeviceCaps(screen, BITSPIXEL);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
     HGDIOBJ old = SelectObject(memory, bitmap);
@@ -23,7 +24,13 @@ void WarmUpGdi() {
     StretchDIBits(memory, 0, 0, 1, 1, 0, 0, 1, 1, pixel, reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS,
                   SRCCOPY);
     BitBlt(memory, 0, 0, 1, 1, memory, 0, 0, SRCCOPY);
+    void *bits = nullptr;
+    HBITMAP section = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(memory, section);
+    PatBlt(memory, 0, 0, 1, 1, BLACKNESS);
+    GdiFlush();
     SelectObject(memory, old);
+    DeleteObject(section);
     GetDIBits(screen, bitmap, 0, 1, pixel, reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS);
     HBITMAP initialised = CreateDIBitmap(screen, &header, CBM_INIT, pixel, reinterpret_cast<BITMAPINFO *>(&header),
                                          DIB_RGB_COLORS);

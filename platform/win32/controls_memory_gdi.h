@@ -7,7 +7,7 @@
 // Live objects, for leak checks. Stock objects do not count.
 KAPREL_WIN32_API int KaprelLiveGlobalBlocks(void);
 KAPREL_WIN32_API int KaprelGlobalLocks(void);  // outstanding locks over all live blocks
-KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps, including those whose deletion waits for a deselect
+KAPREL_WIN32_API int KaprelLiveGdiObjects(void);  // bitmaps and DIB sections, including those whose deletion waits for a deselect
 KAPREL_WIN32_API int KaprelLiveDCs(void);  // screen contexts not released, memory contexts not deleted
 
 // Bytes in use: the sizes of live global blocks, and the pixel rows of live
@@ -24,7 +24,8 @@ KAPREL_WIN32_API void KaprelResetPeakBytes(void);
 // The n-th call (1-based, counted from now) of the named function fails as
 // Windows' own does; 0 clears. Named: GlobalAlloc, GlobalReAlloc, GlobalLock,
 // GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
-// SelectObject, BitBlt, GetDIBits, StretchDIBits.
+// CreateDIBSection, SelectObject, BitBlt, PatBlt, GdiFlush, GetDIBits,
+// StretchDIBits.
 KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
 // Calls of the named function since the library was loaded.
 KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);

@@ -1,6 +1,7 @@
 // GDI for memory device contexts: bitmaps held as 0x00RRGGBB values, top row
-// first, reduced on every store to what the bitmap's depth can hold; the
-// screen's context supplies a depth and a palette but has no pixels of its own.
+// first, reduced on every store to what the bitmap's depth can hold, and DIB
+// sections held as the rows their caller reads; the screen's context supplies
+// a depth and a palette but has no pixels of its own.
 #include "platform/win32/win32_gdi.h"
 
 #include <cstdint>
@@ -18,15 +19,57 @@ using win32subset::CountBytes;
 using win32subset::NoteMisuse;
 using win32subset::Pool;
 
+// The layout of an uncompressed DIB of 24 or 32 bits per pixel, the only
+// kinds that cross this subset.
+struct DibLayout {
+    int width;
+    int height;  // rows, whichever way they run
+    bool bottomUp;
+    int bitsPixel;
+    size_t stride;
+};
+
+bool ReadLayout(const BITMAPINFOHEADER *header, DibLayout &layout) {
+    if (!header || header->biSize < sizeof(BITMAPINFOHEADER) || header->biCompression != BI_RGB) return false;
+    if (header->biBitCount != 24 && header->biBitCount != 32) return false;
+    if (header->biWidth <= 0 || header->biHeight == 0 || header->biHeight == INT32_MIN) return false;
+    layout.width = header->biWidth;
+    layout.bottomUp = header->biHeight > 0;
+    layout.height = layout.bottomUp ? header->biHeight : -header->biHeight;
+    layout.bitsPixel = header->biBitCount;
+    layout.stride = ((static_cast<size_t>(layout.width) * layout.bitsPixel + 31) / 32) * 4;
+    return true;
+}
+
+// Row `y` of the picture, counted from its top.
+const unsigned char *DibRow(const void *bits, const DibLayout &l, int y) {
+    size_t row = static_cast<size_t>(l.bottomUp ? l.height - 1 - y : y);
+    return static_cast<const unsigned char *>(bits) + row * l.stride;
+}
+
+uint32_t DibPixel(const unsigned char *row, const DibLayout &l, int x) {
+    const unsigned char *p = row + static_cast<size_t>(x) * (l.bitsPixel / 8);
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];  // stored B, G, R
+}
+
 struct Bitmap {
     int width;
     int height;
     int bitsPixel;
+    // 0x00RRGGBB, top row first; for a DIB section, the bytes of its rows as
+    // its layout says, which the caller reads and writes directly.
     std::vector<uint32_t> pixels;
     HDC selectedInto;
     bool deletePending;  // deleted while selected: goes when deselected
     bool stock;
+    bool isSection;
+    DibLayout layout;  // of a DIB section's rows
 };
+
+unsigned char *SectionRow(Bitmap &b, int y) {
+    const unsigned char *row = DibRow(b.pixels.data(), b.layout, y);
+    return const_cast<unsigned char *>(row);
+}
 
 struct Context {
     bool memory;  // false: the screen's, from GetDC
@@ -55,7 +98,7 @@ Gdi &gdi() {
     static Gdi g;
     if (!g.stockBitmap) {
         g.stockBitmap = NewHandle<HBITMAP>(g);
-        g.bitmaps[g.stockBitmap] = Bitmap{1, 1, 1, {0}, nullptr, false, true};
+        g.bitmaps[g.stockBitmap] = Bitmap{1, 1, 1, {0}, nullptr, false, true, false, {}};
         g.stockPalette = NewHandle<HPALETTE>(g);
     }
     return g;
@@ -100,6 +143,25 @@ uint32_t Reduce(uint32_t colour, int bitsPixel) {
         }
         default: return colour;
     }
+}
+
+uint32_t PixelOf(const Bitmap &b, int x, int y) {
+    if (b.isSection) return DibPixel(DibRow(b.pixels.data(), b.layout, y), b.layout, x);
+    return b.pixels[static_cast<size_t>(y) * static_cast<size_t>(b.width) + static_cast<size_t>(x)];
+}
+
+// Stores what the bitmap's depth keeps of the colour.
+void StorePixel(Bitmap &b, int x, int y, uint32_t colour) {
+    colour = Reduce(colour, b.bitsPixel);
+    if (!b.isSection) {
+        b.pixels[static_cast<size_t>(y) * static_cast<size_t>(b.width) + static_cast<size_t>(x)] = colour;
+        return;
+    }
+    unsigned char *p = SectionRow(b, y) + static_cast<size_t>(x) * static_cast<size_t>(b.layout.bitsPixel / 8);
+    p[0] = static_cast<unsigned char>(colour);  // stored B, G, R
+    p[1] = static_cast<unsigned char>(colour >> 8);
+    p[2] = static_cast<unsigned char>(colour >> 16);
+    if (b.layout.bitsPixel == 32) p[3] = 0;
 }
 
 Bitmap *FindBitmap(HGDIOBJ object) {
@@ -147,49 +209,20 @@ void Deselect(Context &c) {
     c.bitmap = gdi().stockBitmap;
 }
 
-HBITMAP NewBitmap(int width, int height, int bitsPixel) {
+// Every bitmap, DIB sections too, is made here. A section's storage holds its
+// rows, which a new one fills with 0xAA: Windows does not promise what they
+// hold, and nothing may rely on it.
+HBITMAP NewBitmap(int width, int height, int bitsPixel, const DibLayout *section = nullptr) {
     // At most 2 GiB of 32-bit pixels, as a 32-bit process could hold.
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > 0x7FFFFFFF / 4) return nullptr;
+    size_t words = section ? (section->stride * static_cast<size_t>(height) + 3) / 4
+                           : static_cast<size_t>(width) * static_cast<size_t>(height);
     Gdi &g = gdi();
     HBITMAP h = NewHandle<HBITMAP>(g);
-    g.bitmaps[h] = Bitmap{width, height, bitsPixel,
-                          std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), 0),
-                          nullptr, false, false};
+    g.bitmaps[h] = Bitmap{width, height, bitsPixel, std::vector<uint32_t>(words, section ? 0xAAAAAAAAu : 0u),
+                          nullptr, false, false, section != nullptr, section ? *section : DibLayout{}};
     CountBytes(Pool::Bitmap, PixelBytes(g.bitmaps[h]));
     return h;
-}
-
-// The layout of an uncompressed DIB of 24 or 32 bits per pixel, the only
-// kinds that cross this subset.
-struct DibLayout {
-    int width;
-    int height;  // rows, whichever way they run
-    bool bottomUp;
-    int bitsPixel;
-    size_t stride;
-};
-
-bool ReadLayout(const BITMAPINFOHEADER *header, DibLayout &layout) {
-    if (!header || header->biSize < sizeof(BITMAPINFOHEADER) || header->biCompression != BI_RGB) return false;
-    if (header->biBitCount != 24 && header->biBitCount != 32) return false;
-    if (header->biWidth <= 0 || header->biHeight == 0 || header->biHeight == INT32_MIN) return false;
-    layout.width = header->biWidth;
-    layout.bottomUp = header->biHeight > 0;
-    layout.height = layout.bottomUp ? header->biHeight : -header->biHeight;
-    layout.bitsPixel = header->biBitCount;
-    layout.stride = ((static_cast<size_t>(layout.width) * layout.bitsPixel + 31) / 32) * 4;
-    return true;
-}
-
-// Row `y` of the picture, counted from its top.
-const unsigned char *DibRow(const void *bits, const DibLayout &l, int y) {
-    size_t row = static_cast<size_t>(l.bottomUp ? l.height - 1 - y : y);
-    return static_cast<const unsigned char *>(bits) + row * l.stride;
-}
-
-uint32_t DibPixel(const unsigned char *row, const DibLayout &l, int x) {
-    const unsigned char *p = row + static_cast<size_t>(x) * (l.bitsPixel / 8);
-    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];  // stored B, G, R
 }
 
 }  // namespace
@@ -265,9 +298,19 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init, LPCVO
     Bitmap &b = *FindBitmap(handle);
     for (int y = 0; y < b.height && y < source.height; ++y) {
         const unsigned char *row = DibRow(bits, source, y);
-        for (int x = 0; x < b.width && x < source.width; ++x)
-            b.pixels[static_cast<size_t>(y) * b.width + x] = Reduce(DibPixel(row, source, x), b.bitsPixel);
+        for (int x = 0; x < b.width && x < source.width; ++x) StorePixel(b, x, y, DibPixel(row, source, x));
     }
+    return handle;
+}
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section, DWORD offset) {
+    if (bits) *bits = nullptr;
+    if (CallFails("CreateDIBSection")) return nullptr;
+    if (dc && !FindContext(dc, "CreateDIBSection")) return nullptr;
+    DibLayout layout;
+    if (!info || usage != DIB_RGB_COLORS || section || offset || !ReadLayout(&info->bmiHeader, layout)) return nullptr;
+    HBITMAP handle = NewBitmap(layout.width, layout.height, layout.bitsPixel, &layout);
+    if (handle && bits) *bits = FindBitmap(handle)->pixels.data();
     return handle;
 }
 
@@ -323,6 +366,10 @@ int GetObjectA(HANDLE object, int size, LPVOID buffer) {
     if (size < static_cast<int>(sizeof(BITMAP))) return 0;
     BITMAP bm{0, b->width, b->height, ((b->width * b->bitsPixel + 15) / 16) * 2, 1,
               static_cast<WORD>(b->bitsPixel), nullptr};
+    if (b->isSection) {  // a section's rows are DWORD-aligned, and it tells where they are
+        bm.bmWidthBytes = static_cast<LONG>(b->layout.stride);
+        bm.bmBits = b->pixels.data();
+    }
     std::memcpy(buffer, &bm, sizeof bm);
     return sizeof(BITMAP);
 }
@@ -352,19 +399,32 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     Bitmap *from = Surface(source, "BitBlt");
     if (!to || !from || rop != SRCCOPY) return FALSE;
     if (width <= 0 || height <= 0) return TRUE;
-    std::vector<uint32_t> copy = from->pixels;  // source and destination may be one bitmap
+    Bitmap copy = *from;  // source and destination may be one bitmap
     for (int j = 0; j < height; ++j) {
         int64_t sy = static_cast<int64_t>(sourceY) + j, dy = static_cast<int64_t>(y) + j;
         if (sy < 0 || sy >= from->height || dy < 0 || dy >= to->height) continue;
         for (int i = 0; i < width; ++i) {
             int64_t sx = static_cast<int64_t>(sourceX) + i, dx = static_cast<int64_t>(x) + i;
             if (sx < 0 || sx >= from->width || dx < 0 || dx >= to->width) continue;
-            to->pixels[static_cast<size_t>(dy * to->width + dx)] =
-                Reduce(copy[static_cast<size_t>(sy * from->width + sx)], to->bitsPixel);
+            StorePixel(*to, static_cast<int>(dx), static_cast<int>(dy), PixelOf(copy, static_cast<int>(sx), static_cast<int>(sy)));
         }
     }
     return TRUE;
 }
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    if (CallFails("PatBlt")) return FALSE;
+    Bitmap *to = Surface(dc, "PatBlt");
+    if (!to || (rop != BLACKNESS && rop != WHITENESS)) return FALSE;
+    uint32_t colour = rop == BLACKNESS ? 0x000000 : 0xFFFFFF;
+    for (int64_t dy = y < 0 ? 0 : y; dy < static_cast<int64_t>(y) + height && dy < to->height; ++dy)
+        for (int64_t dx = x < 0 ? 0 : x; dx < static_cast<int64_t>(x) + width && dx < to->width; ++dx)
+            StorePixel(*to, static_cast<int>(dx), static_cast<int>(dy), colour);
+    return TRUE;
+}
+
+// Nothing is queued here: every call draws at once.
+BOOL GdiFlush(void) { return CallFails("GdiFlush") ? FALSE : TRUE; }
 
 // Without a pixel buffer: completes biSizeImage and gives nonzero. With one:
 // writes scan lines start to start + lines − 1 (0 being the bottom of a
@@ -394,7 +454,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
         unsigned char *out = static_cast<unsigned char *>(bits) + static_cast<size_t>(i) * l.stride;
         std::memset(out, 0, l.stride);
         for (int x = 0; x < l.width && x < b->width; ++x) {
-            uint32_t colour = b->pixels[static_cast<size_t>(row) * b->width + x];
+            uint32_t colour = PixelOf(*b, x, static_cast<int>(row));
             unsigned char *p = out + static_cast<size_t>(x) * (l.bitsPixel / 8);
             p[0] = static_cast<unsigned char>(colour);
             p[1] = static_cast<unsigned char>(colour >> 8);
@@ -424,7 +484,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
             int64_t dx = static_cast<int64_t>(x) + i;
             if (dx < 0 || dx >= to->width) continue;
             uint32_t colour = DibPixel(row, l, static_cast<int>(static_cast<int64_t>(i) * l.width / width));
-            to->pixels[static_cast<size_t>(dy * to->width + dx)] = Reduce(colour, to->bitsPixel);
+            StorePixel(*to, static_cast<int>(dx), static_cast<int>(dy), colour);
         }
     }
     return l.height;

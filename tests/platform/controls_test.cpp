@@ -84,6 +84,35 @@ TEST_F(ControlsTest, ABitmapDeletedWhileSelectedLivesUntilItsContextLetsGo) {
     KaprelClearMemoryGdiMisuses();
 }
 
+// A section is a bitmap like any other; what a new one holds is not
+// promised, and here it is 0xAA so that nothing relies on it.
+TEST_F(ControlsTest, ADIBSectionCountsAsABitmapAndCanBeMadeToFail) {
+    BITMAPINFOHEADER h = kt::InfoHeader(2, 2, 24);
+    BITMAPINFO *info = reinterpret_cast<BITMAPINFO *>(&h);
+    int objects = KaprelLiveGdiObjects();
+    void *bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(KaprelLiveGdiObjects(), objects + 1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(static_cast<const uint8_t *>(bits)[i], 0xAA) << "byte " << i;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, section);
+    KaprelFailMemoryGdiCall("PatBlt", 1);
+    EXPECT_FALSE(PatBlt(memory, 0, 0, 2, 2, BLACKNESS));
+    KaprelFailMemoryGdiCall("GdiFlush", 1);
+    EXPECT_FALSE(GdiFlush());
+    EXPECT_TRUE(GdiFlush());
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EXPECT_TRUE(DeleteObject(section));
+    EXPECT_EQ(KaprelLiveGdiObjects(), objects);
+    KaprelFailMemoryGdiCall("CreateDIBSection", 1);
+    bits = &h;
+    EXPECT_EQ(CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr) << "no rows for a section not made";
+    EXPECT_EQ(KaprelLiveGdiObjects(), objects);
+}
+
 TEST_F(ControlsTest, APlannedFailureStrikesExactlyTheNthCall) {
     for (const char *function : {"GlobalAlloc", "GlobalLock", "GetDC", "CreateCompatibleDC"}) {
         SCOPED_TRACE(function);

@@ -228,4 +228,137 @@ TEST_F(GdiTest, TheDefaultPaletteSelectsIntoTheScreenAndBackOut) {
     EXPECT_NE(RealizePalette(screen_), static_cast<UINT>(GDI_ERROR));
 }
 
+// A 24-bit bottom-up DIB section of width × height, its rows at *bits.
+HBITMAP MakeSection(HDC dc, LONG width, LONG height, uint8_t **bits) {
+    BITMAPINFOHEADER h = InfoHeader(width, height, 24);
+    void *p = nullptr;
+    HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO *>(&h), DIB_RGB_COLORS, &p, nullptr, 0);
+    *bits = static_cast<uint8_t *>(p);
+    return section;
+}
+
+uint32_t SectionPixel(const uint8_t *bits, LONG width, LONG height, LONG x, LONG y) {
+    const uint8_t *p = bits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(((width * 24 + 31) / 32) * 4) +
+                       3 * static_cast<size_t>(x);
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+TEST_F(GdiTest, ADIBSectionDescribesItsRowsAndWhereTheyLie) {
+    const struct {
+        LONG width;
+        LONG stride;
+    } kRows[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}};
+    for (const auto &row : kRows) {
+        uint8_t *bits = nullptr;
+        HBITMAP section = MakeSection(screen_, row.width, 3, &bits);
+        ASSERT_NE(section, nullptr) << "width " << row.width;
+        EXPECT_NE(bits, nullptr);
+        BITMAP bm = Describe(section);
+        EXPECT_EQ(bm.bmWidth, row.width);
+        EXPECT_EQ(bm.bmHeight, 3);
+        EXPECT_EQ(bm.bmPlanes, 1);
+        EXPECT_EQ(bm.bmBitsPixel, 24);
+        EXPECT_EQ(bm.bmWidthBytes, row.stride) << "width " << row.width;
+        EXPECT_EQ(bm.bmBits, static_cast<void *>(bits));
+        EXPECT_TRUE(DeleteObject(section));
+    }
+}
+
+// The rows the caller writes are the bitmap's pixels, bottom row first, as
+// BitBlt and GetDIBits read them.
+TEST_F(GdiTest, WhatIsWrittenIntoASectionsRowsIsItsPixels) {
+    uint8_t *bits = nullptr;
+    HBITMAP section = MakeSection(screen_, 3, 2, &bits);
+    ASSERT_NE(bits, nullptr);
+    // The top row red, green, blue; the bottom row grey, white, black.
+    const uint8_t rows[] = {0x80, 0x80, 0x80, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0, 0, 0,
+                            0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0, 0, 0};
+    std::memcpy(bits, rows, sizeof rows);
+    const std::vector<uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0xFFFFFF, 0x000000};
+    EXPECT_EQ(kt::BitmapPixels(section), pixels) << "GetDIBits";
+    HBITMAP copy = CreateCompatibleBitmap(screen_, 3, 2);
+    HDC from = CreateCompatibleDC(screen_), to = CreateCompatibleDC(screen_);
+    HGDIOBJ oldFrom = SelectObject(from, section), oldTo = SelectObject(to, copy);
+    ASSERT_NE(oldFrom, nullptr);
+    EXPECT_TRUE(BitBlt(to, 0, 0, 3, 2, from, 0, 0, SRCCOPY));
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    EXPECT_EQ(kt::BitmapPixels(copy), pixels) << "BitBlt";
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(copy);
+    DeleteObject(section);
+}
+
+// How the pixel-buffer layer reads a picture: a section filled black, the
+// host's drawing of the whole picture at minus the box's corner, clipped to
+// the section, and after GdiFlush the rows read where they lie. Padding is
+// never written.
+TEST_F(GdiTest, DrawingIntoASectionLandsInItsRows) {
+    const std::vector<uint32_t> picture = Numbered(12, 0x102030);  // 4 × 3
+    HGLOBAL dib = kt::MakeDIB24(4, 3, picture);
+    const struct {
+        const char *what;
+        LONG left, top, width, height;  // the box of the picture read
+    } kBoxes[] = {{"all of it", 0, 0, 4, 3}, {"the middle", 1, 1, 2, 2}, {"the last pixel", 3, 2, 1, 1},
+                  {"the right column", 3, 0, 1, 3}};
+    for (const auto &box : kBoxes) {
+        SCOPED_TRACE(box.what);
+        uint8_t *bits = nullptr;
+        HBITMAP section = MakeSection(screen_, box.width, box.height, &bits);
+        ASSERT_NE(bits, nullptr);
+        size_t stride = static_cast<size_t>(((box.width * 24 + 31) / 32) * 4);
+        std::memset(bits, 0xAA, stride * static_cast<size_t>(box.height));  // sentinels, padding included
+        HDC dc = CreateCompatibleDC(screen_);
+        HGDIOBJ old = SelectObject(dc, section);
+        ASSERT_NE(old, nullptr);
+        EXPECT_TRUE(PatBlt(dc, 0, 0, box.width, box.height, BLACKNESS));
+        EXPECT_TRUE(GdiFlush());
+        for (LONG y = 0; y < box.height; ++y)
+            for (LONG x = 0; x < box.width; ++x) EXPECT_EQ(SectionPixel(bits, box.width, box.height, x, y), 0u) << "black";
+        const unsigned char *p = static_cast<const unsigned char *>(GlobalLock(dib));
+        EXPECT_EQ(StretchDIBits(dc, -box.left, -box.top, 4, 3, 0, 0, 4, 3, p + sizeof(BITMAPINFOHEADER),
+                                reinterpret_cast<const BITMAPINFO *>(p), DIB_RGB_COLORS, SRCCOPY),
+                  3);
+        GlobalUnlock(dib);
+        EXPECT_TRUE(GdiFlush());
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        for (LONG y = 0; y < box.height; ++y) {
+            for (LONG x = 0; x < box.width; ++x)
+                EXPECT_EQ(SectionPixel(bits, box.width, box.height, x, y),
+                          picture[static_cast<size_t>((box.top + y) * 4 + box.left + x)])
+                    << "(" << x << ", " << y << ")";
+            for (size_t i = 3 * static_cast<size_t>(box.width); i < stride; ++i)
+                EXPECT_EQ(bits[static_cast<size_t>(y) * stride + i], 0xAA) << "padding byte " << i << " of row " << y;
+        }
+        DeleteObject(section);
+    }
+    GlobalFree(dib);
+}
+
+TEST_F(GdiTest, PatBltFillsWhatLiesWithinTheBitmap) {
+    const BlitCase kCases[] = {
+        {"all of it", 0, 0, 3, 3, 0, 0},
+        {"part of it", 1, 1, 1, 2, 0, 0},
+        {"past the edges", 2, -1, 4, 3, 0, 0},
+    };
+    for (const BlitCase &c : kCases) {
+        SCOPED_TRACE(c.what);
+        HBITMAP bitmap = kt::MakeBitmap(3, 3, kt::Fill(3, 3, 0xAAAAAA));
+        HDC dc = CreateCompatibleDC(screen_);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_TRUE(PatBlt(dc, c.x, c.y, c.width, c.height, WHITENESS));
+        SelectObject(dc, old);
+        std::vector<uint32_t> expected = kt::Fill(3, 3, 0xAAAAAA);
+        for (int y = c.y; y < c.y + c.height; ++y)
+            for (int x = c.x; x < c.x + c.width; ++x)
+                if (x >= 0 && x < 3 && y >= 0 && y < 3) expected[static_cast<size_t>(y * 3 + x)] = 0xFFFFFF;
+        std::vector<uint32_t> got = kt::BitmapPixels(bitmap);
+        EXPECT_EQ(got, expected) << "got " << kt::PixelText(got) << "\nexpected " << kt::PixelText(expected);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+}
+
 }  // namespace

@@ -152,7 +152,7 @@ namespace {
 // cannot be recovered from, and never happens; its first use is swept on its own.
 const bool kWin32PointsAdded = [] {
     for (const char *f : {"GlobalAlloc", "GlobalReAlloc", "GlobalLock", "GetDC", "CreateCompatibleDC",
-                          "CreateCompatibleBitmap", "CreateDIBitmap", "BitBlt", "GetDIBits"})
+                          "CreateCompatibleBitmap", "CreateDIBitmap", "CreateDIBSection", "BitBlt", "PatBlt", "GdiFlush", "GetDIBits"})
         AddFailurePoint(Win32Point(f));
     return true;
 }();

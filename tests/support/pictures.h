@@ -49,8 +49,9 @@ std::string PixelText(const std::vector<uint32_t> &pixels);
 #ifndef _WIN32
 // A call of the project's Win32 as a failure point. Every call that makes
 // something or can fail on its own (GlobalAlloc, GlobalReAlloc, GlobalLock,
-// GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap, BitBlt,
-// GetDIBits) is among FailurePoints() wherever these helpers are linked.
+// GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
+// CreateDIBSection, BitBlt, PatBlt, GdiFlush, GetDIBits) is among FailurePoints()
+// wherever these helpers are linked.
 FailurePoint Win32Point(const std::string &function);
 
 // Sets the screen's depth for one scope.

@@ -180,10 +180,30 @@ TEST_F(DIBUtilTest, ABitmapFromADIBAndBackKeepsEveryPixel) {
 TEST_F(DIBUtilTest, NothingComesOfNothing) {
     EXPECT_EQ(BitmapFromDIB(nullptr, nullptr), nullptr);
     EXPECT_EQ(DIBFromBitmap(nullptr, nullptr), nullptr);
-    HGLOBAL cut = NewDIB(4, 4, 24);
-    cut = GlobalReAlloc(cut, 60, GMEM_MOVEABLE);
-    EXPECT_EQ(BitmapFromDIB(cut, nullptr), nullptr) << "rows past the block's end are not read";
-    GlobalFree(cut);
+}
+
+// Rows past the block's end are never read, whichever way they run.
+TEST_F(DIBUtilTest, ADIBWhoseRowsPassItsBlockGivesNoBitmap) {
+    const struct {
+        const char *what;
+        LONG height;
+        SIZE_T cut;
+    } kCases[] = {{"bottom-up, whole", 4, 0},     {"bottom-up, the last byte cut", 4, 1},
+                  {"top-down, whole", -4, 0},     {"top-down, the last byte cut", -4, 1},
+                  {"bottom-up, cut to 60 bytes", 4, 88 - 60}, {"top-down, cut to 60 bytes", -4, 88 - 60}};  // of 40 + 4 × 12
+    for (const auto &c : kCases) {
+        HGLOBAL dib = kt::MakeDIB24(4, 4, kt::Fill(4, 4, 0x123456));
+        static_cast<BITMAPINFOHEADER *>(GlobalLock(dib))->biHeight = c.height;
+        GlobalUnlock(dib);
+        if (c.cut) dib = GlobalReAlloc(dib, GlobalSize(dib) - c.cut, GMEM_MOVEABLE);
+        HBITMAP bitmap = BitmapFromDIB(dib, nullptr);
+        EXPECT_EQ(bitmap != nullptr, c.cut == 0) << c.what;
+        if (bitmap) {
+            EXPECT_EQ(kt::BitmapPixels(bitmap), kt::Fill(4, 4, 0x123456)) << c.what;
+            DeleteObject(bitmap);
+        }
+        GlobalFree(dib);
+    }
 }
 
 class RectTest : public DIBUtilTest {

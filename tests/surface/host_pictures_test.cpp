@@ -167,6 +167,8 @@ TEST_F(HostPicturesTest, ADIBItCannotReadGivesNilAndStaysTheCallers) {
         {"rows taller than the block", [](BITMAPINFOHEADER &h) { h.biHeight = 3; }, 0},
         {"a table past the rows", [](BITMAPINFOHEADER &h) { h.biClrUsed = 1; }, 0},
         {"the last row cut", [](BITMAPINFOHEADER &) {}, 1},
+        {"the last row cut from rows that run from the top", [](BITMAPINFOHEADER &h) { h.biHeight = -h.biHeight; }, 1},
+        {"rows from the top taller than the block", [](BITMAPINFOHEADER &h) { h.biHeight = -3; }, 0},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);

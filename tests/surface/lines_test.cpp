@@ -151,13 +151,16 @@ TEST_F(LinesTest, WhateverFailsGivesNilAndLeavesNothing) {
     const struct {
         const char *name;
         std::function<void *()> call;
+        int struck;
     } kRows[] = {
-        {"GetLineMemoryBlock", [&] { return st::OnPicture<void *>(st::kGetLineMemoryBlock, picture.get(), 1, a.as<void *>(), b.as<void *>(), 2.0); }},
-        {"GetLinePicture", [&] { return st::OnPicture<void *>(st::kGetLinePicture, picture.get(), a.as<void *>(), b.as<void *>(), 2.0); }},
+        {"GetLineMemoryBlock", [&] { return st::OnPicture<void *>(st::kGetLineMemoryBlock, picture.get(), 1, a.as<void *>(), b.as<void *>(), 2.0); },
+         st::Struck(3, 2)},  // the block and its bytes
+        {"GetLinePicture", [&] { return st::OnPicture<void *>(st::kGetLinePicture, picture.get(), a.as<void *>(), b.as<void *>(), 2.0); },
+         st::Struck(3, 1)},  // the picture
     };
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_GE(st::SweepExpectingNil(row.call), 3);
+        EXPECT_GE(st::SweepExpectingNil(row.call), row.struck);
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(MergeTest, WhateverFailsLeavesNothingAndOnlyLosesChannels) {
                 }
         },
         points);
-    EXPECT_GE(struck, 4);
+    EXPECT_GE(struck, st::Struck(4, 1)) << "natively the platform's steps; the picture";
 }
 
 }  // namespace

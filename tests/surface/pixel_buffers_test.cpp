@@ -165,9 +165,9 @@ TEST_F(PixelBufferTest, WhateverFailsAPlaneGivesNilAndEverythingIsReleased) {
         },
         points);
 #ifndef _WIN32
-    EXPECT_GE(struck, 15);
-    for (int n : {1, 2}) {
-        SCOPED_TRACE("selection " + std::to_string(n) + " fails");  // the drawn bitmap's, then its copy's
+    EXPECT_GE(struck, 6);
+    for (int n : {1}) {
+        SCOPED_TRACE("selection " + std::to_string(n) + " fails");  // the section's
         rbhost::Snapshot before = rbhost::TakeSnapshot();
         KaprelFailMemoryGdiCall("SelectObject", n);
         EXPECT_FALSE(kt::Owned(PlaneFromPicture(Picture(picture), 1)));

@@ -98,7 +98,7 @@ TEST_F(ResamplingTest, EmptyOrOutsideRectanglesGiveNil) {
         const char *name;
         const kt::Owned &picture;
         double l, t, w, h, scale;
-        bool converts;  // the counts are 0 only once counted
+        bool counted;  // the counts are 0 only once counted, and then there is nothing to draw
     } kCases[] = {
         {"L = w - 1, W = 0", picture, 4, 0, 0, 2, 1, true},
         {"H = 0", picture, 0, 0, 4, 0, 1, true},
@@ -120,7 +120,7 @@ TEST_F(ResamplingTest, EmptyOrOutsideRectanglesGiveNil) {
     for (const auto &c : kCases) {
         rbhost::ClearCallLog();
         EXPECT_FALSE(Region(c.picture, c.l, c.t, c.w, c.h, c.scale)) << c.name;
-        EXPECT_EQ(st::Conversions(), c.converts ? 3 : 0) << c.name;
+        EXPECT_EQ(st::Conversions(), 0) << c.name << (c.counted ? " (counted)" : "");
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(ResamplingTest, WhateverFailsGivesNilAndLeavesNothing) {
     EXPECT_GE(st::SweepExpectingNil([&] {
                   return st::OnPicture<void *>(st::kGetPicture, picture.get(), leftTop.as<void *>(), size.as<void *>(), 2.0);
               }),
-              4);
+              st::Struck(4, 1));
 }
 
 // The grid on its own: counts and fills no picture could show.
@@ -175,9 +175,10 @@ TEST(ResamplingGrid, TheFillWritesExactlyTheCountedSamples) {
     EXPECT_EQ(grid.rows, 11);
     const std::vector<uint8_t> plane = {0, 100, 200, 255};  // exactly 2 × 2
     std::vector<uint8_t> red(121, 0xAA), green(121, 0xAA), blue(121, 0xAA);  // exactly the count
-    const uint8_t *planes[3] = {plane.data(), plane.data(), plane.data()};
-    uint8_t *channels[3] = {red.data(), green.data(), blue.data()};
-    surface::FillGrid(grid, planes, 2, 2, channels);
+    const surface::PlaneView view = surface::RasterView(plane.data(), 2, 2);
+    const surface::PlaneView planes[3] = {view, view, view};
+    const surface::ChannelOut channels[3] = {{red.data(), 11, 1}, {green.data(), 11, 1}, {blue.data(), 11, 1}};
+    surface::FillGrid(grid, planes, channels);
     EXPECT_EQ(red[0], 0);
     EXPECT_EQ(red[5], 50) << "x = 0.5";
     EXPECT_EQ(red[10], 99) << "x = 0.9999999999999999, a hair short of 100";

@@ -96,14 +96,15 @@ TEST_F(GetPixelTest, OutsideThePictureOrNotANumberIsBlackWithoutDrawing) {
     EXPECT_TRUE(rbhost::CallLog().empty()) << "the host was asked about nil";
 }
 
-TEST_F(GetPixelTest, ConvertsThePictureOncePerPlaneAndReleasesEachPlane) {
+TEST_F(GetPixelTest, DrawsThePictureOnceAndMakesNoBlock) {
     kt::Owned picture = kt::MakePicture(2, 2, kt::Fill(2, 2, Rgb(1, 2, 3)));
     rbhost::ClearCallLog();
     EXPECT_EQ(At(picture, 0.5, 0.5), Rgb(1, 2, 3));
-    EXPECT_EQ(st::Conversions(), 3);
-    int released = 0;
-    for (const std::string &s : rbhost::ServicesCalled()) released += s == "REALUnlockObject";
-    EXPECT_EQ(released, 3);
+    EXPECT_EQ(st::Conversions(), 1);
+    for (const std::string &s : rbhost::ServicesCalled()) {
+        EXPECT_NE(s, "newMemoryBlock");
+        EXPECT_NE(s, "REALUnlockObject");
+    }
 }
 
 TEST_F(GetPixelTest, AChannelWhosePlaneCannotBeMadeIsZero) {
@@ -118,7 +119,7 @@ TEST_F(GetPixelTest, AChannelWhosePlaneCannotBeMadeIsZero) {
             }
             EXPECT_NE(colour, Rgb(11, 22, 33)) << point.name << " " << n << ": no channel lost";
         });
-    EXPECT_GE(struck, 3);
+    EXPECT_GE(struck, st::Struck(3, 0)) << "the platform's steps; no host object is made";
 }
 
 }  // namespace
