@@ -32,7 +32,7 @@ const char kHelp[] =
     "run        loads the libraries named (by default every Kaprel library beside\n"
     "           this tool), runs PROGRAM against them and gives it ARGS.\n"
     "--help     prints this text.\n"
-    "--version  prints the version of the tool and the libraries built with it.\n"
+    "--version  prints the version, that of the libraries it comes with.\n"
     "\n"
     "A LIBRARY is a path (with a folder separator) or the name of a library beside\n"
     "this tool: KaprelText, or KaprelText.so / KaprelText.dll.\n"
