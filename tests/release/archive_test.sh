@@ -68,7 +68,7 @@ win32)
     for f in INSTALL.txt LICENSE CHANGES.md; do
         lines=$(wc -l <"$top/$f")
         crlf=$(grep -c "$(printf '\r')\$" "$top/$f" || true)
-        [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$f: $crlf of $lines lines end in CRLF"
+        if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$f: $crlf of $lines lines end in CRLF"; fi
         tr -d '\r' <"$top/$f" | awk -v f="$f" 'length > 78 { print f ":" NR " is longer than 78 characters"; bad = 1 }
             END { exit bad }' >&2 || status=1
     done
@@ -85,6 +85,7 @@ native)
     # $ORIGIN alone, every library found.
     for module in $modules; do
         paths=$(readelf -d "$top/$module" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
+        # shellcheck disable=SC2016  # the loader's own $ORIGIN, letter for letter
         [ -z "$paths" ] || [ "$paths" = '$ORIGIN' ] || fail "$module has the run path $paths"
         env -i ldd "$top/$module" | grep -e "not found" -e "$build/bin/" && fail "$module needs what is not beside it"
     done
@@ -96,7 +97,10 @@ native)
         [ -s "$work/said" ] && fail "$example said: $(cat "$work/said")"
         [ -s "$work/printed" ] || fail "$example printed nothing"
     done
-    ls "$top/out" | grep -q '^surface-.*\.png$' || fail "surface.rbs wrote no picture into out/"
+    for picture in "$top"/out/surface-*.png; do
+        [ -f "$picture" ] || fail "surface.rbs wrote no picture into out/"
+        break
+    done
     ;;
 esac
 
