@@ -54,6 +54,12 @@ for f in $(cd "$source" && find examples -type f ! -name '.*'); do
     cmp -s "$source/$f" "$top/$f" || fail "$f differs from its source"
 done
 
+# Nothing of the machine that built them: no path of the source or build
+# folder in the libraries and programs.
+for module in $modules; do
+    grep -q -a -F -e "$source" -e "$build" "$top/$module" && fail "$module holds a build path"
+done
+
 # The notes name this version.
 [ "$(tr -d '\r' <"$top/CHANGES.md" | grep -m1 '^## ')" = "## $version" ] ||
     fail "CHANGES.md does not start with the part for $version"
