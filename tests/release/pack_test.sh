@@ -89,8 +89,7 @@ same_twice() {
     # shellcheck disable=SC2086  # $option is one word or none
     first=$("$pack" $option "$work/out" "$name" "$docs/INSTALL.txt" "$docs/reference.md" "$@")
     cp "$first" "$work/first"
-    sleep 1
-    find "$docs" "$@" -exec touch {} +
+    find "$docs" "$@" -exec touch -d '2001-02-03 04:05:06' {} +
     # shellcheck disable=SC2086
     second=$(umask 077 && "$pack" $option "$work/out" "$name" "$docs/INSTALL.txt" "$docs/reference.md" "$@")
     cmp -s "$work/first" "$second" || fail "$name: two packings of the same files differ"
