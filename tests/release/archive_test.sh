@@ -95,7 +95,7 @@ native)
         [ -z "$paths" ] || [ "$paths" = '$ORIGIN' ] || fail "$module has the run path $paths"
         env -i ldd "$top/$module" | grep -e "not found" -e "$build/bin/" && fail "$module needs what is not beside it"
     done
-    mkdir "$top/out"
+    [ -d "$top/out" ] || fail "no out/ folder for the examples to write into"
     for program in "$top"/examples/*.rbs; do
         example=examples/$(basename "$program")
         (cd "$top" && env -i PATH=/usr/bin:/bin ./kaprel-host run "$example" >"$work/printed" 2>"$work/said") ||
