@@ -24,3 +24,13 @@ if(KAPREL_FUZZ)
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The same sources give the same bytes from any build folder: no build paths
+# in the debugging information or file names, and on Windows no link time in
+# the PE header. The build folder's mapping comes last, so that it wins for
+# a folder inside the source tree.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+if(WIN32)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()

@@ -8,7 +8,8 @@ set(KAPREL_HOST_SOURCES
 # REALPluginMain is seen from outside; for a library's own parts as well.
 set(KAPREL_PLUGIN_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
 
-# What Windows shows as each library's description.
+# What Windows shows as each library's copyright (as in LICENSE) and description.
+set(KAPREL_COPYRIGHT "Copyright (c) 2026 The Kaprel developers")
 set(KAPREL_DESCRIPTION_KaprelText "Shift-JIS-aware and byte-wise substring functions for REALbasic")
 set(KAPREL_DESCRIPTION_KaprelSurface "Picture operations and the DblPoint class for REALbasic")
 set(KAPREL_DESCRIPTION_KaprelMovie "QuickTime movie, track, media and controller operations for REALbasic")

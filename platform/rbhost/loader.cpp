@@ -3,6 +3,10 @@
 #include "platform/rbhost/internal.h"
 #include "platform/win32/win32.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 namespace rbhost {
 
 namespace {
@@ -22,6 +26,29 @@ std::string BaseName(const std::string &path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// What the system said about the load of `path` that just failed.
+std::string LoadFailure(const std::string &path) {
+#ifdef _WIN32
+    DWORD code = GetLastError();
+    char *text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string message = text ? text : "";
+    LocalFree(text);
+    size_t insert = message.find("%1");  // the module, in some of the messages
+    if (insert != std::string::npos) message.replace(insert, 2, path);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
+#else
+    // The Win32 subset loads through dlopen, whose message says more than
+    // ERROR_MOD_NOT_FOUND.
+    (void)path;  // dlerror names it
+    const char *text = dlerror();
+    return text ? text : "the system's loader refused it";
+#endif
+}
+
 }  // namespace
 
 std::string ProgramFolder() {
@@ -35,10 +62,14 @@ std::string ProgramFolder() {
 LoadedLibrary LoadPlugin(const std::string &path) {
     LoadedLibrary library;
     HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) return library;
+    if (!module) {
+        library.problem = LoadFailure(path);
+        return library;
+    }
     FARPROC entry = GetProcAddress(module, "REALPluginMain");
     if (!entry) {
         FreeLibrary(module);
+        library.problem = "not a plug-in: it has no REALPluginMain";
         return library;
     }
     library.module = module;

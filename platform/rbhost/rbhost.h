@@ -150,6 +150,7 @@ void *InstanceData(const void *instance);
 struct LoadedLibrary {
     void *module = nullptr;  // the platform's module handle
     std::string name;
+    std::string problem;     // why it did not load, in words
     bool ok() const { return module != nullptr; }
 };
 
@@ -157,7 +158,9 @@ struct LoadedLibrary {
 // built libraries and the stand-in QuickTime lie beside tests and tools.
 std::string ProgramFolder();
 
-// Loads a built library and calls its REALPluginMain with Resolve.
+// Loads a built library and calls its REALPluginMain with Resolve. A module
+// that the system will not load gives the system's own message; one without
+// REALPluginMain is not a plug-in.
 LoadedLibrary LoadPlugin(const std::string &path);
 void UnloadPlugin(LoadedLibrary &library);
 

@@ -2,12 +2,16 @@
 # pack_test.sh SOURCE WORK LIBRARY...: packs the built libraries as the
 # release does and checks the archive: exactly the libraries, the reference
 # with the pictures it shows and the note, unchanged, and a checksum that
-# verifies. Also with a reference that shows pictures, and without zip.
+# verifies. Also with a reference that shows pictures, a folder among the
+# files, without zip, and twice over: the same files give the same bytes.
 set -eu
 source=$1 work=$2
 shift 2
 pack=$source/scripts/pack-release
 status=0
+# The time of a commit, as the release takes it.
+SOURCE_DATE_EPOCH=1766016000
+export SOURCE_DATE_EPOCH
 
 fail() {
     echo "FAIL: $*" >&2
@@ -33,7 +37,8 @@ unpack() {
 
 # check ARCHIVE NAME REFERENCE NOTE LIBRARY...: the archive holds NAME/ with
 # the libraries, reference.md, INSTALL.txt and the extra files given in
-# $pictures (relative to the reference), each a copy of its source.
+# $pictures (relative to the reference) and $extra (relative to NAME), each
+# a copy of its source.
 check() {
     archive=$1 name=$2 reference=$3 note=$4
     shift 4
@@ -44,7 +49,7 @@ check() {
         for f in "$@"; do echo "$name/$(basename "$f")"; done
         echo "$name/reference.md"
         echo "$name/INSTALL.txt"
-        for p in $pictures; do echo "$name/$p"; done
+        for p in $pictures $extra; do echo "$name/$p"; done
     )
     expected=$(echo "$expected" | sort)
     actual=$(listing "$archive")
@@ -64,7 +69,45 @@ $expected"
     done
 }
 
+# entries ARCHIVE: each entry's mode, owner, size, date and name, in the
+# order stored.
+entries() {
+    case $1 in
+        *.zip) unzip -Z -l "$1" | sed -n 's/^\([-d]r\)/\1/p' ;;
+        *.tar.gz) tar -tvzf "$1" ;;
+    esac
+}
+
+# same_twice [--tar] NAME FILE...: packing FILEs twice, the second time with
+# other file times and another umask, gives the same archive, with no owner
+# but 0, modes 644 and 755 only and every date the commit's.
+same_twice() {
+    option=""
+    if [ "$1" = --tar ]; then option=--tar; shift; fi
+    name=$1
+    shift
+    # shellcheck disable=SC2086  # $option is one word or none
+    first=$("$pack" $option "$work/out" "$name" "$docs/INSTALL.txt" "$docs/reference.md" "$@")
+    cp "$first" "$work/first"
+    find "$docs" "$@" -exec touch -d '2001-02-03 04:05:06' {} +
+    # shellcheck disable=SC2086
+    second=$(umask 077 && "$pack" $option "$work/out" "$name" "$docs/INSTALL.txt" "$docs/reference.md" "$@")
+    cmp -s "$work/first" "$second" || fail "$name: two packings of the same files differ"
+    listed=$(entries "$second")
+    stamp=$(LC_ALL=C TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M')
+    zipstamp=$(LC_ALL=C TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%y-%b-%d %H:%M')
+    echo "$listed" | grep -v -e ' 0/0 ' -e ' unx ' | grep . && fail "$name: entries with an owner"
+    case $second in
+        *.zip) unzip -Z -v "$second" | grep -i 'UID' && fail "$name: entries with an owner" ;;
+    esac
+    echo "$listed" | grep -v -e "$stamp" -e "$zipstamp" | grep . && fail "$name: entries not dated $stamp"
+    echo "$listed" | grep -v -e '^-rw-r--r-- ' -e '^-rwxr-xr-x ' -e '^drwxr-xr-x ' | grep . &&
+        fail "$name: entries with other modes"
+    return 0
+}
+
 rm -rf "$work" && mkdir -p "$work"
+extra=""
 
 # The real reference and note, with the built libraries.
 pictures=$(grep -o -e '!\[[^]]*\]([^) ]*' -e '<img [^>]*src="[^"]*"' "$source/docs/reference.md" |
@@ -91,10 +134,31 @@ pictures="images/histogram.png images/planes.png"
 archive=$("$pack" "$work/out" Kaprel-pictures "$docs/INSTALL.txt" "$docs/reference.md" "$1")
 check "$archive" Kaprel-pictures "$docs/reference.md" "$docs/INSTALL.txt" "$1"
 
+# A folder among the files comes with its contents, hidden files left out.
+mkdir -p "$work/examples/inputs"
+printf 'Print 1\n' >"$work/examples/one.rbs"
+printf 'text' >"$work/examples/inputs/sample.txt"
+printf '*.txt -text\n' >"$work/examples/.gitattributes"
+extra="examples/one.rbs examples/inputs/sample.txt"
+archive=$("$pack" "$work/out" Kaprel-folder "$docs/INSTALL.txt" "$docs/reference.md" "$1" "$work/examples")
+check "$archive" Kaprel-folder "$docs/reference.md" "$docs/INSTALL.txt" "$1"
+if [ -d "$work/unpacked" ]; then
+    cmp -s "$work/examples/inputs/sample.txt" "$work/unpacked/Kaprel-folder/examples/inputs/sample.txt" ||
+        fail "a file of a folder differs"
+fi
+
+# Packed twice, as a zip and as a .tar.gz, the same bytes.
+same_twice Kaprel-again "$1" "$work/examples"
+archive=$("$pack" --tar "$work/out" Kaprel-tar-asked "$docs/INSTALL.txt" "$docs/reference.md" "$1" "$work/examples")
+case $archive in *.tar.gz) ;; *) fail "--tar gave $archive" ;; esac
+check "$archive" Kaprel-tar-asked "$docs/reference.md" "$docs/INSTALL.txt" "$1"
+same_twice --tar Kaprel-again-tar "$1" "$work/examples"
+extra=""
+
 # Without zip the same goes into a .tar.gz.
 tools=$work/tools
 mkdir -p "$tools"
-for tool in sh awk grep sed cp mkdir rm dirname tar gzip sha256sum cat; do
+for tool in sh awk grep sed cp mkdir rm dirname tar gzip sha256sum cat find sort chmod touch; do
     ln -sf "$(command -v "$tool")" "$tools/$tool"
 done
 archive=$(PATH=$tools "$pack" "$work/out" Kaprel-tar "$docs/INSTALL.txt" "$docs/reference.md" "$1")

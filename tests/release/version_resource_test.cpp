@@ -27,7 +27,7 @@ const Expected kLibraries[] = {
     {"KaprelMovie", "QuickTime movie, track, media and controller operations for REALbasic"},
 };
 
-TEST(VersionResource, EachLibraryCarriesItsVersionAndName) {
+TEST(VersionResource, EachLibraryCarriesItsVersionNameAndCopyright) {
     for (const Expected &e : kLibraries) {
         SCOPED_TRACE(e.library);
         std::string path = kt::LibraryPath(e.library);
@@ -51,6 +51,7 @@ TEST(VersionResource, EachLibraryCarriesItsVersionAndName) {
         EXPECT_EQ(Query(info, "InternalName"), e.library);
         EXPECT_EQ(Query(info, "OriginalFilename"), std::string(e.library) + ".dll");
         EXPECT_EQ(Query(info, "FileDescription"), e.description);
+        EXPECT_EQ(Query(info, "LegalCopyright"), "Copyright (c) 2026 The Kaprel developers");
     }
 }
 

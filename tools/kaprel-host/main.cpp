@@ -2,6 +2,7 @@
 //   kaprel-host inspect [--markdown] LIBRARY...   prints what each library registers
 //   kaprel-host run [--library LIBRARY]... PROGRAM [ARGS...]
 //                                                 runs a program against the libraries
+//   kaprel-host --help | --version
 #include <cstring>
 #include <iostream>
 
@@ -12,17 +13,36 @@
 
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/inspect.h"
+#include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/run.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: kaprel-host inspect [--markdown] LIBRARY...\n"
+    "       kaprel-host run [--library LIBRARY]... PROGRAM [ARGS...]\n"
+    "       kaprel-host --help | --version\n";
+
+const char kHelp[] =
+    "\n"
+    "The stand-in REALbasic host of the Kaprel plug-ins, as a command-line tool.\n"
+    "\n"
+    "inspect    prints what each LIBRARY registers: its classes, extensions,\n"
+    "           properties and methods (--markdown: as the reference lists them).\n"
+    "run        loads the libraries named (by default every Kaprel library beside\n"
+    "           this tool), runs PROGRAM against them and gives it ARGS.\n"
+    "--help     prints this text.\n"
+    "--version  prints the version, that of the libraries it comes with.\n"
+    "\n"
+    "A LIBRARY is a path (with a folder separator) or the name of a library beside\n"
+    "this tool: KaprelText, or KaprelText.so / KaprelText.dll.\n"
+    "\n"
+    "run exits with 0 when the program ran to its end, 1 when it stopped with a\n"
+    "run-time error, 2 when it could not start, 3 for a mistake in the program\n"
+    "(syntax, names, types) and 4 when the host saw a library misbehave.\n";
+
 int Usage() {
-    std::cerr << "usage: kaprel-host inspect [--markdown] LIBRARY...\n"
-                 "       kaprel-host run [--library LIBRARY]... PROGRAM [ARGS...]\n"
-                 "run loads the libraries named (by default every Kaprel library beside this tool),\n"
-                 "runs PROGRAM against them and exits with 0 when it ran to its end, 1 when it\n"
-                 "stopped with a run-time error, 2 when it could not start, 3 for a mistake in\n"
-                 "the program (syntax, names, types) and 4 when the host saw a library misbehave.\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -35,9 +55,10 @@ int Inspect(int argc, char **argv) {
     if (argc < 1) return Usage();
     int status = 0;
     for (int i = 0; i < argc; ++i) {
-        rbhost::LoadedLibrary library = rbhost::LoadPlugin(argv[i]);
+        std::string problem;
+        rbhost::LoadedLibrary library = lang::LoadNamedLibrary(argv[i], problem);
         if (!library.ok()) {
-            std::cerr << "kaprel-host: cannot load " << argv[i] << " as a plug-in\n";
+            std::cerr << "kaprel-host: cannot load " << argv[i] << ": " << problem << "\n";
             status = 1;
             continue;
         }
@@ -73,7 +94,16 @@ int Run(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     if (argc < 2) return Usage();
-    if (std::strcmp(argv[1], "inspect") == 0) return Inspect(argc - 2, argv + 2);
-    if (std::strcmp(argv[1], "run") == 0) return Run(argc - 2, argv + 2);
+    const char *command = argv[1];
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::cout << "kaprel-host " KAPREL_VERSION "\n";
+        return 0;
+    }
+    if (std::strcmp(command, "inspect") == 0) return Inspect(argc - 2, argv + 2);
+    if (std::strcmp(command, "run") == 0) return Run(argc - 2, argv + 2);
     return Usage();
 }

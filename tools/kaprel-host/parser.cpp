@@ -50,7 +50,7 @@ public:
     Program Run() {
         Program program;
         SkipNewlines();
-        program.statements = ParseBlock({});
+        program.statements = ParseBlock();
         if (Peek().kind != Tok::End) Fail(Peek(), Describe(Peek()) + " without a matching statement before it");
         return program;
     }
@@ -123,18 +123,31 @@ private:
         SkipNewlines();
     }
 
-    // Statements up to (not including) a line that starts with one of the
-    // words that close the block, or the end of the program.
-    Block ParseBlock(const std::vector<const char *> &closers) {
+    // Statements up to (not including) a line that starts with a word that
+    // closes a block, or the end of the program. Which closer it is, the
+    // statement that opened the block checks.
+    Block ParseBlock() {
+        static const char *const kClosers[] = {"elseif", "else", "end", "next"};
         Block block;
         for (;;) {
             const Token &t = Peek();
             if (t.kind == Tok::End) return block;
-            for (const char *word : closers)
+            for (const char *word : kClosers)
                 if (IsWord(t, word)) return block;
             block.push_back(ParseStatement());
             EndOfStatement();
         }
+    }
+
+    // A block left open is reported where it was opened, with what ended it.
+    [[noreturn]] void Unclosed(const Stmt &opener, const char *what, const char *closer) {
+        const Token &found = Peek();
+        std::string message = std::string("this ") + what + " has no " + closer;
+        if (found.kind == Tok::End)
+            message += " before the end of the program";
+        else
+            message += ", found " + Describe(found) + " on line " + std::to_string(found.pos.line) + " first";
+        throw ProgramError(Stage::Syntax, opener.pos, message);
     }
 
     Stmt ParseStatement() {
@@ -188,23 +201,23 @@ private:
             return s;
         }
         SkipNewlines();
-        s.blocks.push_back(ParseBlock({"elseif", "else", "end"}));
+        s.blocks.push_back(ParseBlock());
+        bool hasElse = false;
         for (;;) {
-            if (TakeWord("elseif")) {
+            if (!hasElse && TakeWord("elseif")) {
                 s.conds.push_back(ParseExpression());
                 ExpectWord("then", "Then");
                 EndOfStatement();
-                s.blocks.push_back(ParseBlock({"elseif", "else", "end"}));
-            } else if (TakeWord("else")) {
+                s.blocks.push_back(ParseBlock());
+            } else if (!hasElse && TakeWord("else")) {
                 EndOfStatement();
-                s.blocks.push_back(ParseBlock({"end"}));
-                if (!IsWord(Peek(), "end")) Fail(Peek(), "this If has no End If");
+                s.blocks.push_back(ParseBlock());
+                hasElse = true;
             } else {
                 break;
             }
         }
-        const Token &end = Peek();
-        if (!TakeWord("end")) Fail(end, "this If has no End If");
+        if (!TakeWord("end")) Unclosed(s, "If", "End If");
         ExpectWord("if", "If (after End)");
         return s;
     }
@@ -227,8 +240,8 @@ private:
         s.limit = ParseExpression();
         if (TakeWord("step")) s.step = ParseExpression();
         EndOfStatement();
-        s.blocks.push_back(ParseBlock({"next"}));
-        if (!TakeWord("next")) Fail(Peek(), "this For has no Next");
+        s.blocks.push_back(ParseBlock());
+        if (!TakeWord("next")) Unclosed(s, "For", "Next");
         if (Peek().kind == Tok::Name && !IsReserved(Peek().text)) {
             const Token &again = Next();
             if (!SameName(again.text, name.text))

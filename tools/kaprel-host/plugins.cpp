@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/rbhost/rbhost.h"
-
 namespace lang {
+
+#ifdef _WIN32
+const char kSuffix[] = ".dll";
+#else
+const char kSuffix[] = ".so";
+#endif
 
 std::string ToolFolder() { return rbhost::ProgramFolder(); }
 
@@ -20,17 +24,30 @@ bool Exists(const std::string &path) {
 }  // namespace
 
 std::vector<std::string> LibrariesBesideTool() {
-#ifdef _WIN32
-    const char *suffix = ".dll";
-#else
-    const char *suffix = ".so";
-#endif
     std::vector<std::string> found;
     for (const char *name : {"KaprelText", "KaprelSurface", "KaprelMovie"}) {
-        std::string path = ToolFolder() + name + suffix;
+        std::string path = ToolFolder() + name + kSuffix;
         if (Exists(path)) found.push_back(path);
     }
     return found;
+}
+
+rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument, std::string &problem) {
+    std::string path = argument;
+    if (argument.find_first_of("/\\") == std::string::npos) {
+        std::string file = argument.find('.') == std::string::npos ? argument + kSuffix : argument;
+        path = ToolFolder() + file;
+        if (!Exists(path)) {
+            problem = "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")";
+            return {};
+        }
+    } else if (!Exists(path)) {
+        problem = "there is no such file";
+        return {};
+    }
+    rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
+    problem = library.problem;
+    return library;
 }
 
 }  // namespace lang

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rbhost/rbhost.h"
+
 namespace lang {
 
 // The folder of this program, with its separator.
@@ -12,5 +14,11 @@ std::string ToolFolder();
 // The Kaprel libraries built beside this tool (KaprelText, KaprelSurface,
 // KaprelMovie, with the platform's suffix), those that exist.
 std::vector<std::string> LibrariesBesideTool();
+
+// Loads a library named on the command line: a path (with a separator) as
+// it is, a bare name (KaprelText, KaprelText.dll) beside this tool, with the
+// platform's suffix when it has none. When it does not load, `problem` says
+// why: no such file, not a plug-in, or the system's message.
+rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument, std::string &problem);
 
 }  // namespace lang

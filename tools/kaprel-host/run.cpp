@@ -43,9 +43,10 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
 
     LoadStandInQuickTime();
     std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
-    for (const std::string &path : libraries) {
-        if (!rbhost::LoadPlugin(path).ok()) {
-            err << "kaprel-host: cannot load " << path << " as a plug-in\n";
+    for (const std::string &library : libraries) {
+        std::string problem;
+        if (!LoadNamedLibrary(library, problem).ok()) {
+            err << "kaprel-host: cannot load " << library << ": " << problem << "\n";
             return kCannotStart;
         }
     }

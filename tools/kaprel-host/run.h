@@ -19,7 +19,7 @@ enum RunStatus {
 
 struct RunOptions {
     std::string program;
-    std::vector<std::string> libraries;  // empty: those beside the tool
+    std::vector<std::string> libraries;  // paths or names; empty: those beside the tool
     std::vector<std::string> arguments;  // the program's own
 };
 
