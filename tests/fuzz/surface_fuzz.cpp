@@ -157,6 +157,16 @@ int64_t GridCount(double from, double extent, double scale) {
     return count > kCountedUpTo ? kUncounted : count;
 }
 
+// Results the library would build but a short run has no time or memory
+// for: hundreds of megabytes of samples. Beyond 2^31 they are refused and
+// cheap again, so those are still asked for.
+bool TooLargeToRun(double estimate) { return estimate > 10 * kCountedUpTo && estimate < 4294967296.0; }
+
+double LineEstimate(double x1, double y1, double x2, double y2, double scale) {
+    double dx = x2 - x1, dy = y2 - y1;
+    return scale * std::sqrt(dy * dy + dx * dx);
+}
+
 struct Promise {
     bool picture = false;  // a Picture, else a MemoryBlock
     int64_t width = -1, height = -1;
@@ -211,9 +221,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         mh = mh % 64;
     }
 
+    bool line = m == kLineBlock || m == kLinePicture;
+    bool grid = m == kGetPicture && pt2;
+    bool tooLarge = (line && TooLargeToRun(3 * LineEstimate(a, b, c, d, scale))) ||
+                    (grid && TooLargeToRun(3 * ((c - a) * scale + 1) * ((d - b) * scale + 1)));
+
     Promise p;
     void *result = nullptr;
-    switch (m) {
+    switch (tooLarge ? kMethodCount : m) {
         case kGetPixel: {
             uint32_t colour = reinterpret_cast<uint32_t (*)(void *, double, double)>(routine)(receiver, a, b);
             if (colour > 0xFFFFFF) fuzz::Fail("a Color beyond 24 bits");
