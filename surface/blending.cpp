@@ -33,16 +33,9 @@ REALpicture BlendPictures(REALpicture receiver, REALpicture source, REALpicture 
     const ReadBack *of[kPictures] = {};
     bool ready = true;
     for (int i = 0; i < count && ready; ++i) {
-        int same = 0;
-        while (same < i && pictures[same] != pictures[i]) ++same;
-        if (same < i) {
-            of[i] = of[same];
-        } else {
-            ready = ReadPicture(pictures[i], nullptr, &reads[i]);
-            of[i] = &reads[i];
-        }
+        of[i] = ReadShared(pictures, i, reads, of);
         // Each must be exactly the size read above for the rows to be walked together.
-        ready = ready && SameSize({of[i]->box.width, of[i]->box.height}, size);
+        ready = of[i] && SameSize({of[i]->box.width, of[i]->box.height}, size);
     }
 
     // The new picture's DIB starts as the receiver's pixels, and the blend is

@@ -38,23 +38,22 @@ REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REA
 
     REALmemoryBlock result = host::newMemoryBlock(kResultSize);
     BYTE *out = BytesOf(result);
-    ReadBack values{}, selection{};
-    bool counted = out && ReadPicture(picture, nullptr, &values);
-    const ReadBack *marks = &values;  // an Area that is the picture itself is read once
-    if (counted && area != picture) {
-        counted = ReadPicture(area, nullptr, &selection);
-        marks = &selection;
-    }
-    counted = counted && marks->box.width == values.box.width && marks->box.height == values.box.height;
+    // An Area that is the picture itself is read once.
+    const REALpicture pictures[2] = {picture, area};
+    ReadBack reads[2] = {};
+    const ReadBack *of[2] = {};
+    of[0] = out ? ReadShared(pictures, 0, reads, of) : nullptr;
+    of[1] = of[0] ? ReadShared(pictures, 1, reads, of) : nullptr;
+    const ReadBack *values = of[0], *marks = of[1];
+    bool counted = marks && marks->box.width == values->box.width && marks->box.height == values->box.height;
     if (counted) {
         Tally tally{};
-        PlaneView v = PlaneOf(values, plane), s = PlaneOf(*marks, plane);
-        size_t w = static_cast<size_t>(values.box.width);
-        for (int32_t y = 0; y < values.box.height; ++y) CountSelected(PixelIn(v, 0, y), PixelIn(s, 0, y), w, v.step, &tally);
+        PlaneView v = PlaneOf(*values, plane), s = PlaneOf(*marks, plane);
+        size_t w = static_cast<size_t>(values->box.width);
+        for (int32_t y = 0; y < values->box.height; ++y) CountSelected(PixelIn(v, 0, y), PixelIn(s, 0, y), w, v.step, &tally);
         StoreLittleEndian(out, tally);
     }
-    ReleaseReadBack(&values);
-    ReleaseReadBack(&selection);
+    for (ReadBack &read : reads) ReleaseReadBack(&read);
     if (!counted) {
         Release(result);
         return nullptr;

@@ -3,7 +3,6 @@
 #include "host/services.h"
 #include "surface/dib_util.h"
 #include "surface/line_samples.h"
-#include "surface/pixel_buffers.h"
 #include "surface/sampling.h"
 
 namespace surface {
@@ -26,6 +25,12 @@ void SampleLine(const LineSamples &line, const PlaneView planes[], int planeCoun
         LinePosition(line, i, &x, &y);
         for (int k = 0; k < planeCount; ++k) out[k] = static_cast<BYTE>(BilinearSample(planes[k], x, y));
     }
+}
+
+// The colours of the line's samples into the one row of its picture.
+void FillLineRow(const ReadBack &read, BYTE *row, const void *line) {
+    const PlaneView planes[3] = {PlaneOf(read, 2), PlaneOf(read, 1), PlaneOf(read, 0)};  // stored blue, green, red
+    SampleLine(*static_cast<const LineSamples *>(line), planes, 3, row, 3);
 }
 
 }  // namespace
@@ -64,25 +69,7 @@ REALpicture GetLinePicture(REALpicture picture, REALobject pt1, REALobject pt2, 
     if (!SetUp(picture, pt1, pt2, scale, &size, &line)) return nullptr;
     if (line.count == 0 || DIBSize(line.count, 1, 24) > kLargestSize) return nullptr;
 
-    HGLOBAL dib = NewDIB(line.count, 1, 24);
-    Box box = LineBox(line, size);
-    ReadBack read;
-    if (!dib || !ReadPicture(picture, &box, &read)) {
-        if (dib) GlobalFree(dib);
-        return nullptr;
-    }
-    BYTE *row = LockDIBBits(dib);
-    if (row) {
-        const PlaneView planes[3] = {PlaneOf(read, 2), PlaneOf(read, 1), PlaneOf(read, 0)};  // stored blue, green, red
-        SampleLine(line, planes, 3, row, 3);
-        UnlockDIB(dib);
-    }
-    ReleaseReadBack(&read);
-    if (!row) {
-        GlobalFree(dib);
-        return nullptr;
-    }
-    return PictureOrFree(dib);
+    return SampledPicture(picture, LineBox(line, size), line.count, 1, &FillLineRow, &line);
 }
 
 }  // namespace surface

@@ -7,28 +7,6 @@
 
 namespace surface {
 
-namespace {
-
-// Each picture of r, g, b read once, shared by the channels it is passed for.
-struct MergeReads {
-    ReadBack reads[3];
-    const ReadBack *of[3];  // per channel; null for nil or a picture that could not be read
-};
-
-void ReadEach(const REALpicture pictures[3], MergeReads *m) {
-    for (int k = 0; k < 3; ++k) {
-        m->reads[k] = ReadBack{};
-        m->of[k] = nullptr;
-        if (!pictures[k]) continue;
-        int same = 0;
-        while (same < k && pictures[same] != pictures[k]) ++same;
-        if (same < k) m->of[k] = m->of[same];
-        else if (ReadPicture(pictures[k], nullptr, &m->reads[k])) m->of[k] = &m->reads[k];
-    }
-}
-
-}  // namespace
-
 // kpl_MergePlaneMemoryBlock(w, h, r, g, b) -> a w × h picture, pixel (i, j) from byte j × w + i of r, g, b (0 for nil).
 // nil for w or h of 0 or less, a block shorter than w × h or without bytes, and a picture that cannot be made.
 REALpicture MergePlaneMemoryBlock(int32_t w, int32_t h, REALmemoryBlock r, REALmemoryBlock g, REALmemoryBlock b) {
@@ -53,8 +31,11 @@ REALpicture MergePlanePicture(REALpicture r, REALpicture g, REALpicture b) {
     PictureSize size = SizeOf(first);
     if (size.width <= 0 || size.height <= 0) return nullptr;
 
-    MergeReads m;
-    ReadEach(pictures, &m);
+    // Each picture read once, shared by the channels it is passed for; null
+    // for nil or a picture that could not be read.
+    ReadBack reads[3] = {};
+    const ReadBack *of[3] = {};
+    for (int k = 0; k < 3; ++k) of[k] = ReadShared(pictures, k, reads, of);
     // A picture of another size gives its plane as a block would: a raster
     // read at the first's width from its first byte, the block's bytes
     // behind the plane as the host made them, nil for a block too short.
@@ -62,7 +43,7 @@ REALpicture MergePlanePicture(REALpicture r, REALpicture g, REALpicture b) {
     REALmemoryBlock blocks[3] = {nullptr, nullptr, nullptr};
     bool fits = true;
     for (int32_t k = 0; k < 3; ++k) {
-        const ReadBack *read = m.of[k];
+        const ReadBack *read = of[k];
         if (!read) continue;
         if (read->box.width == size.width && read->box.height >= size.height) {
             planes[k] = PlaneOf(*read, k);
@@ -76,7 +57,7 @@ REALpicture MergePlanePicture(REALpicture r, REALpicture g, REALpicture b) {
     }
     HGLOBAL dib = fits ? DIBFromViews(planes, size.width, size.height) : nullptr;
     for (int k = 0; k < 3; ++k) {
-        ReleaseReadBack(&m.reads[k]);
+        ReleaseReadBack(&reads[k]);
         Release(blocks[k]);
     }
     return PictureOrFree(dib);

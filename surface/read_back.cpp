@@ -2,6 +2,7 @@
 
 #include "host/services.h"
 #include "surface/dib_util.h"
+#include "surface/picture_glue.h"
 #include "surface/pixel_buffers.h"
 
 namespace surface {
@@ -124,6 +125,34 @@ bool ReadPicture(REALpicture picture, const Box *asked, ReadBack *readBack) {
     }
     host::unlockPictureDescription(picture);
     return read;
+}
+
+const ReadBack *ReadShared(const REALpicture pictures[], int k, ReadBack reads[], const ReadBack *const of[]) {
+    if (!pictures[k]) return nullptr;
+    for (int i = 0; i < k; ++i)
+        if (pictures[i] == pictures[k]) return of[i];
+    return ReadPicture(pictures[k], nullptr, &reads[k]) ? &reads[k] : nullptr;
+}
+
+REALpicture SampledPicture(REALpicture picture, Box box, int32_t width, int32_t height, FillRows fill,
+                           const void *context) {
+    HGLOBAL dib = NewDIB(width, height, 24);
+    ReadBack read;
+    if (!dib || !ReadPicture(picture, &box, &read)) {
+        if (dib) GlobalFree(dib);
+        return nullptr;
+    }
+    BYTE *rows = LockDIBBits(dib);
+    if (rows) {
+        fill(read, rows, context);
+        UnlockDIB(dib);
+    }
+    ReleaseReadBack(&read);
+    if (!rows) {
+        GlobalFree(dib);
+        return nullptr;
+    }
+    return PictureOrFree(dib);
 }
 
 void ReleaseReadBack(ReadBack *readBack) {

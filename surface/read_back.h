@@ -40,6 +40,22 @@ struct ReadBack {
 bool ReadPicture(REALpicture picture, const Box *box, ReadBack *readBack);
 void ReleaseReadBack(ReadBack *readBack);
 
+// ReadShared(pictures, k, reads, of): the whole of pictures[k] read into
+// reads[k], or the read of the first earlier picture that is the same one,
+// of[i] being what this gave for pictures[i]. Null for nil (the host is not
+// asked) and for a picture that cannot be read. Entries of reads that were
+// not read stay as the caller set them, for ReleaseReadBack.
+const ReadBack *ReadShared(const REALpicture pictures[], int k, ReadBack reads[], const ReadBack *const of[]);
+
+// SampledPicture(picture, box, width, height, fill, context): a new picture
+// of width × height whose 24-bit rows (bottom row first) fill writes from the
+// read-back of the picture's pixels in box. The DIB is made before the
+// picture is read. Nil when either cannot be had or the host makes no
+// picture; everything made is released.
+using FillRows = void (*)(const ReadBack &read, BYTE *rows, const void *context);
+REALpicture SampledPicture(REALpicture picture, Box box, int32_t width, int32_t height, FillRows fill,
+                           const void *context);
+
 // Plane 0 red, 1 green, 2 blue of the read-back, as a view.
 PlaneView PlaneOf(const ReadBack &readBack, int32_t plane);
 

@@ -2,9 +2,8 @@
 // top edges by repeated addition of 1 / Scale, and the fill of three channels.
 #pragma once
 
-#include <cstdint>
-
 #include <cstddef>
+#include <cstdint>
 
 #include "surface/dbl_point.h"
 #include "surface/picture_glue.h"
