@@ -55,10 +55,9 @@ int Inspect(int argc, char **argv) {
     if (argc < 1) return Usage();
     int status = 0;
     for (int i = 0; i < argc; ++i) {
-        std::string problem;
-        rbhost::LoadedLibrary library = lang::LoadNamedLibrary(argv[i], problem);
+        rbhost::LoadedLibrary library = lang::LoadNamedLibrary(argv[i]);
         if (!library.ok()) {
-            std::cerr << "kaprel-host: cannot load " << argv[i] << ": " << problem << "\n";
+            std::cerr << "kaprel-host: cannot load " << argv[i] << ": " << library.problem << "\n";
             status = 1;
             continue;
         }

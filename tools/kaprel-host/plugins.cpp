@@ -32,22 +32,21 @@ std::vector<std::string> LibrariesBesideTool() {
     return found;
 }
 
-rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument, std::string &problem) {
+rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument) {
+    rbhost::LoadedLibrary missing;
     std::string path = argument;
     if (argument.find_first_of("/\\") == std::string::npos) {
         std::string file = argument.find('.') == std::string::npos ? argument + kSuffix : argument;
         path = ToolFolder() + file;
         if (!Exists(path)) {
-            problem = "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")";
-            return {};
+            missing.problem = "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")";
+            return missing;
         }
     } else if (!Exists(path)) {
-        problem = "there is no such file";
-        return {};
+        missing.problem = "there is no such file";
+        return missing;
     }
-    rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
-    problem = library.problem;
-    return library;
+    return rbhost::LoadPlugin(path);
 }
 
 }  // namespace lang

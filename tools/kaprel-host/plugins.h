@@ -17,8 +17,8 @@ std::vector<std::string> LibrariesBesideTool();
 
 // Loads a library named on the command line: a path (with a separator) as
 // it is, a bare name (KaprelText, KaprelText.dll) beside this tool, with the
-// platform's suffix when it has none. When it does not load, `problem` says
+// platform's suffix when it has none. When it does not load, its problem says
 // why: no such file, not a plug-in, or the system's message.
-rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument, std::string &problem);
+rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument);
 
 }  // namespace lang

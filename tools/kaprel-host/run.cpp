@@ -44,9 +44,9 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     LoadStandInQuickTime();
     std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
     for (const std::string &library : libraries) {
-        std::string problem;
-        if (!LoadNamedLibrary(library, problem).ok()) {
-            err << "kaprel-host: cannot load " << library << ": " << problem << "\n";
+        rbhost::LoadedLibrary loaded = LoadNamedLibrary(library);
+        if (!loaded.ok()) {
+            err << "kaprel-host: cannot load " << library << ": " << loaded.problem << "\n";
             return kCannotStart;
         }
     }
