@@ -1,9 +1,8 @@
 // The run-time choice between the two forms of the exact rows.
 #include "surface/exact_rows.h"
 
-#include <cpuid.h>
-
 #include "surface/blending.h"
+#include "surface/processor.h"
 
 namespace surface {
 
@@ -11,33 +10,19 @@ namespace {
 
 bool forcedSSE2 = false;
 
-// The extended registers the system saves: XCR0, read with XGETBV.
-uint64_t SavedRegisters() {
-    uint32_t low, high;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return static_cast<uint64_t>(high) << 32 | low;
-}
-
-// AVX2 (leaf 7, EBX bit 5) and AVX (leaf 1, ECX bit 28), and a system that
-// has enabled XGETBV (OSXSAVE, ECX bit 27) and saves both the SSE and the
-// upper YMM halves (XCR0 bits 1 and 2).
-bool AskProcessor() {
-    unsigned a, b, c, d;
-    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-    const unsigned osxsave = 1u << 27, avx = 1u << 28;
-    if ((c & osxsave) == 0 || (c & avx) == 0) return false;
-    if ((SavedRegisters() & 0x6) != 0x6) return false;
-    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
-    return (b & 1u << 5) != 0;
-}
+// Asked of the processor by the first row that runs, in a plain static: the
+// libraries have no threads to race, and a guarded local static would link
+// a thread runtime into the library.
+enum class Rows : uint8_t { unasked, sse2, avx2 };
+Rows chosen = Rows::unasked;
 
 bool AVX2Rows() { return !forcedSSE2 && ProcessorRunsAVX2(); }
 
 }  // namespace
 
 bool ProcessorRunsAVX2() {
-    static const bool runs = AskProcessor();
-    return runs;
+    if (chosen == Rows::unasked) chosen = RunsAVX2(AskProcessor()) ? Rows::avx2 : Rows::sse2;
+    return chosen == Rows::avx2;
 }
 
 void ForceSSE2Rows(bool force) { forcedSSE2 = force; }

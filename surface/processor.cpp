@@ -1,0 +1,35 @@
+#include "surface/processor.h"
+
+#include <cpuid.h>
+
+namespace surface {
+
+bool RunsAVX2(const ProcessorFacts &facts) {
+    const uint32_t osxsave = 1u << 27, avx = 1u << 28, avx2 = 1u << 5;
+    const uint64_t sseAndYmm = 0x6;
+    if (facts.highestLeaf < 7) return false;
+    if ((facts.features & osxsave) == 0 || (facts.features & avx) == 0) return false;
+    if ((facts.savedRegisters & sseAndYmm) != sseAndYmm) return false;
+    return (facts.extendedFeatures & avx2) != 0;
+}
+
+ProcessorFacts AskProcessor() {
+    ProcessorFacts facts{};
+    unsigned a, b, c, d;
+    facts.highestLeaf = __get_cpuid_max(0, nullptr);
+    if (facts.highestLeaf < 1) return facts;
+    __cpuid(1, a, b, c, d);
+    facts.features = c;
+    if (facts.highestLeaf >= 7) {
+        __cpuid_count(7, 0, a, b, c, d);
+        facts.extendedFeatures = b;
+    }
+    if (facts.features & 1u << 27) {  // XGETBV is allowed
+        uint32_t low, high;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        facts.savedRegisters = static_cast<uint64_t>(high) << 32 | low;
+    }
+    return facts;
+}
+
+}  // namespace surface
