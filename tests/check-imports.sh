@@ -17,11 +17,12 @@ imported=$(printf '%s\n' "$dump" |
 listed=$(entries "$list") || exit 1
 name=${file##*/}
 
-printf '%s\n' "$imported" >"${TMPDIR:-/tmp}/imports.$$"
-printf '%s\n' "$listed" >"${TMPDIR:-/tmp}/listed.$$"
-added=$(comm -23 "${TMPDIR:-/tmp}/imports.$$" "${TMPDIR:-/tmp}/listed.$$")
-gone=$(comm -13 "${TMPDIR:-/tmp}/imports.$$" "${TMPDIR:-/tmp}/listed.$$")
-rm -f "${TMPDIR:-/tmp}/imports.$$" "${TMPDIR:-/tmp}/listed.$$"
+work=$(mktemp -d) || exit 1
+printf '%s\n' "$imported" >"$work/imported"
+printf '%s\n' "$listed" >"$work/listed"
+added=$(comm -23 "$work/imported" "$work/listed")
+gone=$(comm -13 "$work/imported" "$work/listed")
+rm -rf "$work"
 printf '%s\n' "$added" | while read -r dll function; do
     [ -n "$dll" ] && echo "FAIL: $name imports $function from $dll, which ${list##*/} does not list"
 done
@@ -34,7 +35,6 @@ for forbidden in "$@"; do
     patterns=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$forbidden") || exit 1
     hits=$(printf '%s\n' "$imported" | while read -r dll function; do
         for pattern in $patterns; do
-            # shellcheck disable=SC2254
             case "$function" in $pattern) echo "FAIL: $name imports $function from $dll, which ${forbidden##*/} names ($pattern)"; break ;; esac
         done
     done)
