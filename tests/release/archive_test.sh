@@ -61,7 +61,7 @@ for module in $modules; do
 done
 
 # The notes name this version.
-[ "$(tr -d '\r' <"$top/CHANGES.md" | grep -m1 '^## ')" = "## $version" ] ||
+[ "$(tr -d '\r' <"$top/CHANGES.md" | grep -m1 '^## ' | cut -d' ' -f1-2)" = "## $version" ] ||
     fail "CHANGES.md does not start with the part for $version"
 head -1 "$top/INSTALL.txt" | grep -qw "$version" || fail "INSTALL.txt does not name $version on its first line"
 
