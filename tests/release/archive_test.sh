@@ -1,12 +1,17 @@
 #!/bin/sh
-# archive_test.sh SOURCE BUILD WORK win32|native: the release archive of a
-# build, made twice by scripts/release-archive: the same bytes both times,
-# exactly the files users are told about, the notes for this version. The
-# Windows archive's text files have CRLF line ends, none longer than 78
-# characters. The native one is a playground: unpacked into an empty folder
-# it runs every example with nothing but the system's own libraries.
+# archive_test.sh SOURCE BUILD WORK win32|native [NATIVE_BUILD]: the release
+# archive of a build, made twice by scripts/release-archive: the same bytes
+# both times, exactly the files users are told about, the notes for this
+# version, nothing named that the archive does not hold. Every text file has
+# the line ends of the archive's system (CRLF in the Windows one) and is
+# otherwise its source; every other file is its source byte for byte. Each
+# archive is a playground: unpacked into an empty folder, the Linux one runs
+# every example with nothing but the system's own libraries, the Windows one
+# runs the text and surface examples with its own kaprel-host.exe under Wine
+# (in BUILD's Wine prefix) and prints and writes what the native tool of
+# NATIVE_BUILD does.
 set -eu
-source=$1 build=$2 work=$3 kind=$4
+source=$1 build=$2 work=$3 kind=$4 native=${5:-}
 status=0
 SOURCE_DATE_EPOCH=1766016000
 export SOURCE_DATE_EPOCH
@@ -37,8 +42,16 @@ top=$unpacked/$name
 # The files; the pictures are those the reference shows (the packing test
 # checks that part).
 case $kind in
-    win32) modules="KaprelMovie.dll KaprelSurface.dll KaprelText.dll" ;;
-    native) modules="KaprelMovie.so KaprelSurface.so KaprelText.so QuickTime.qts kaprel-host libKaprelWin32.so" ;;
+    win32)
+        modules="KaprelMovie.dll KaprelSurface.dll KaprelText.dll"
+        modules="$modules playground/kaprel-host.exe playground/KaprelMovie.dll"
+        modules="$modules playground/KaprelSurface.dll playground/KaprelText.dll"
+        note=$source/docs/INSTALL.txt
+        ;;
+    native)
+        modules="KaprelMovie.so KaprelSurface.so KaprelText.so QuickTime.qts kaprel-host libKaprelWin32.so"
+        note=$source/docs/INSTALL-native.txt
+        ;;
 esac
 expected=$(
     for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $modules; do echo "$f"; done
@@ -50,8 +63,60 @@ actual=$(cd "$top" && find . -type f ! -path './images/*' | sed 's|^\./||')
 $actual
 instead of
 $expected"
-for f in $(cd "$source" && find examples -type f ! -name '.*'); do
-    cmp -s "$source/$f" "$top/$f" || fail "$f differs from its source"
+[ -d "$top/out" ] || fail "no out/ folder for the examples to write into"
+[ -z "$(find "$top/out" -mindepth 1)" ] || fail "out/ is not empty"
+
+# source_of FILE: the file of the tree or the build that FILE of the archive
+# is a copy of; nothing for the HTML reference, which is made.
+source_of() {
+    case $1 in
+        INSTALL.txt) echo "$note" ;;
+        CHANGES.md | LICENSE) echo "$source/$1" ;;
+        reference.md | images/*) echo "$source/docs/$1" ;;
+        examples/*) echo "$source/$1" ;;
+        reference.html) ;;
+        *) echo "$build/bin/$(basename "$1")" ;;
+    esac
+}
+
+# is_text FILE: UTF-8 without NUL bytes; the rest (the libraries, the
+# pictures, the Shift-JIS sample) is binary.
+is_text() {
+    [ "$(tr -d '\000' <"$1" | wc -c)" = "$(wc -c <"$1")" ] && iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1
+}
+
+# Every file: a text file with its system's line ends and otherwise its
+# source; a library or program its build's file stripped of debugging
+# information as the release strips it; any other binary file its source.
+case $kind in
+    win32) strip=i686-w64-mingw32-strip ;;
+    native) strip="strip" ;;
+esac
+cr=$(printf '\r')
+for f in $(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
+    original=$(source_of "$f")
+    if is_text "$top/$f"; then
+        if [ "$kind" = win32 ]; then
+            lines=$(wc -l <"$top/$f")
+            crlf=$(grep -c "$cr\$" "$top/$f" || true)
+            if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$f: $crlf of $lines lines end in CRLF"; fi
+            [ -z "$(tail -c 1 "$top/$f")" ] || fail "$f: its last line has no line end"
+        fi
+        if [ "$kind" = native ] && grep -q "$cr" "$top/$f"; then fail "$f has CR line ends in the Linux archive"; fi
+        if [ -n "$original" ]; then
+            tr -d '\r' <"$top/$f" | cmp -s - "$original" || fail "$f differs from $original but for its line ends"
+        fi
+    elif case " $modules " in *" $f "*) true ;; *) false ;; esac; then
+        cp "$original" "$work/stripped"
+        $strip --strip-debug "$work/stripped"
+        cmp -s "$work/stripped" "$top/$f" || fail "$f is not $original as the release strips it"
+    else
+        cmp -s "$original" "$top/$f" || fail "$f differs from $original"
+    fi
+done
+for f in INSTALL.txt LICENSE CHANGES.md; do
+    tr -d '\r' <"$top/$f" | awk -v f="$f" 'length > 78 { print f ":" NR " is longer than 78 characters"; bad = 1 }
+        END { exit bad }' >&2 || status=1
 done
 
 # Nothing of the machine that built them: no path of the source or build
@@ -61,9 +126,24 @@ for module in $modules; do
 done
 
 # The notes name this version.
-[ "$(tr -d '\r' <"$top/CHANGES.md" | grep -m1 '^## ')" = "## $version" ] ||
+[ "$(tr -d '\r' <"$top/CHANGES.md" | grep -m1 '^## ' | cut -d' ' -f1-2)" = "## $version" ] ||
     fail "CHANGES.md does not start with the part for $version"
 head -1 "$top/INSTALL.txt" | grep -qw "$version" || fail "INSTALL.txt does not name $version on its first line"
+
+# What the notes send a reader to is in the archive: no command of the
+# source tree, and every file of the examples and of the Windows playground
+# they name (examples/README.md speaks of both archives).
+case $kind in
+    win32) folders='examples|playground' ;;
+    native) folders=examples ;;
+esac
+for f in INSTALL.txt examples/README.md; do
+    outside=$(grep -n -e 'scripts/' -e 'build/' -e 'kaprel-host-win32' "$top/$f" || true)
+    [ -z "$outside" ] || fail "$f names what the archive does not hold: $outside"
+    for named in $(tr -d '\r' <"$top/$f" | grep -o -E "($folders)[/\\\\][A-Za-z0-9_.-]+" | tr '\134' / | sort -u); do
+        [ -e "$top/$named" ] || fail "$f names $named, which the archive does not hold"
+    done
+done
 
 # The reference as HTML is one page: every picture inside it.
 grep -q '<img src="data:image/png;base64,' "$top/reference.html" || fail "reference.html shows no picture"
@@ -71,20 +151,60 @@ grep -o '<img [^>]*src="[^"]*"' "$top/reference.html" | grep -v 'src="data:' && 
 
 case $kind in
 win32)
-    for f in INSTALL.txt LICENSE CHANGES.md; do
-        lines=$(wc -l <"$top/$f")
-        crlf=$(grep -c "$(printf '\r')\$" "$top/$f" || true)
-        if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$f: $crlf of $lines lines end in CRLF"; fi
-        tr -d '\r' <"$top/$f" | awk -v f="$f" 'length > 78 { print f ":" NR " is longer than 78 characters"; bad = 1 }
-            END { exit bad }' >&2 || status=1
-    done
-    # strip dates a PE file; the DLLs carry the commit's time.
-    for dll in $modules; do
-        stamp=$(i686-w64-mingw32-objdump -p "$top/$dll" | sed -n 's/^Time\/Date[[:space:]]*//p' | head -1)
+    # strip dates a PE file; the DLLs and the tool carry the commit's time.
+    for module in $modules; do
+        stamp=$(i686-w64-mingw32-objdump -p "$top/$module" | sed -n 's/^Time\/Date[[:space:]]*//p' | head -1)
         want=$(LC_ALL=C TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%a %b %e %H:%M:%S %Y')
         [ "$(LC_ALL=C TZ=UTC date -d "$stamp" +%s 2>/dev/null)" = "$SOURCE_DATE_EPOCH" ] ||
-            fail "$dll is dated $stamp, not $want"
+            fail "$module is dated $stamp, not $want"
     done
+    # No stand-in QuickTime: a module of that name could be found by a
+    # search for the real one.
+    found=$(cd "$top" && find . -iname '*.qts')
+    [ -z "$found" ] || fail "the Windows archive holds $found"
+
+    # The playground under Wine, from the unpacked folder, against what the
+    # native tool prints and writes from the source tree. Without a native
+    # build the build's own Windows tool stands in for it.
+    if [ -x "$native/bin/kaprel-host" ]; then
+        reference_run="$native/bin/kaprel-host"
+    else
+        echo "archive_test: no native kaprel-host in '$native'; comparing with $build/bin/kaprel-host.exe"
+        reference_run="$source/cmake/wine-run $build/wineprefix $build/bin/kaprel-host.exe"
+    fi
+    for example in text surface; do
+        mkdir -p "$work/expected/$example"
+        # shellcheck disable=SC2086  # $reference_run is a command and its words
+        (cd "$source" && $reference_run run "examples/$example.rbs" "$work/expected/$example" \
+            >"$work/expected/$example.txt" 2>"$work/said") ||
+            fail "$example.rbs did not run from the source tree: $(cat "$work/said")"
+        (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
+            run "examples/$example.rbs" >"$work/printed" 2>"$work/said") ||
+            fail "$example.rbs did not run in the unpacked playground: $(cat "$work/said")"
+        grep -v '^wine-run:' "$work/said" >"$work/said.program" || true
+        [ -s "$work/said.program" ] && fail "$example.rbs said in the playground: $(cat "$work/said")"
+        [ -s "$work/printed" ] || fail "$example.rbs printed nothing in the playground"
+        tr -d '\r' <"$work/printed" | cmp -s - "$work/expected/$example.txt" ||
+            fail "$example.rbs printed in the playground
+$(tr -d '\r' <"$work/printed" | diff "$work/expected/$example.txt" - || true)"
+        for picture in "$work/expected/$example"/*; do
+            [ -e "$picture" ] || continue
+            written=$top/out/$(basename "$picture")
+            [ -f "$written" ] || { fail "$example.rbs wrote no $(basename "$picture") into out/"; continue; }
+            cmp -s "$picture" "$written" || fail "out/$(basename "$picture") differs from the native one"
+        done
+    done
+    [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/"
+    # The movie examples need the stand-in QuickTime: in the Windows
+    # playground they stop with the reason, and nothing crashes.
+    set +e
+    (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
+        run examples/movie.rbs >"$work/printed" 2>"$work/said")
+    code=$?
+    set -e
+    if [ $code -ne 1 ] || ! grep -q 'no stand-in QuickTime' "$work/said"; then
+        fail "movie.rbs in the Windows playground ended with $code: $(cat "$work/said")"
+    fi
     ;;
 native)
     # Only the folder itself and the system's libraries: a run path of
@@ -95,7 +215,14 @@ native)
         [ -z "$paths" ] || [ "$paths" = '$ORIGIN' ] || fail "$module has the run path $paths"
         env -i ldd "$top/$module" | grep -e "not found" -e "$build/bin/" && fail "$module needs what is not beside it"
     done
-    [ -d "$top/out" ] || fail "no out/ folder for the examples to write into"
+    # The note states the newest glibc and libstdc++ symbol versions that
+    # any of them needs.
+    for library in GLIBC GLIBCXX; do
+        newest=$(for module in $modules; do readelf -V "$top/$module"; done |
+            sed -n "s/.*Name: ${library}_\([0-9.]*\).*/\1/p" | sort -u -V | tail -1)
+        grep -q -F "${library}_$newest" "$top/INSTALL.txt" ||
+            fail "INSTALL.txt does not say that the playground needs ${library}_$newest"
+    done
     for program in "$top"/examples/*.rbs; do
         example=examples/$(basename "$program")
         (cd "$top" && env -i PATH=/usr/bin:/bin ./kaprel-host run "$example" >"$work/printed" 2>"$work/said") ||
@@ -103,10 +230,7 @@ native)
         [ -s "$work/said" ] && fail "$example said: $(cat "$work/said")"
         [ -s "$work/printed" ] || fail "$example printed nothing"
     done
-    for picture in "$top"/out/surface-*.png; do
-        [ -f "$picture" ] || fail "surface.rbs wrote no picture into out/"
-        break
-    done
+    [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/"
     ;;
 esac
 
