@@ -1,14 +1,17 @@
-// surface_timing [--repeat N] [SIDE...]: times every KaprelSurface method
-// and the floors F, G and H on side × side pictures (512, 2048 and 4096 by
-// default), in one run, and prints one table: the least time of N
-// repetitions (7 up to 512, 5 up to 2048, 3 above), each as a ratio to F,
-// and where the platform counts them the most global memory and bitmap
-// bytes a call had in use. It times; it judges nothing. It fails only when
-// a call gave nil where it should give an object, or left something behind.
+// surface_timing [--repeat N] [SIDE...]: times the floors (D, B1, B2, A1,
+// A2, H and the blend rows) and every KaprelSurface method on side × side
+// pictures (512, 2048 and 4096 by default), in one run, and prints one
+// table: the least time of N repetitions (7 up to 512, 5 up to 2048, 3
+// above), beside each method its goal computed from the floors of the same
+// side and the time as a ratio to it, and where the platform counts them the
+// most global memory and bitmap bytes a call had in use. It times; it judges
+// nothing. It fails only when a call or a floor gave nil where it should give
+// an object, or left something behind.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/timing.h"
@@ -47,10 +50,29 @@ std::string Megabytes(int64_t bytes) {
     return text;
 }
 
-// One cell group per side: ms, × F, and the memory where it is counted.
-std::string Cells(const timing::Figure &f, double floorF) {
-    char text[96];
-    std::snprintf(text, sizeof text, " %.3f | %.3f |", f.ms, floorF > 0 ? f.ms / floorF : 0.0);
+// What one row measured at one side.
+struct Measured {
+    std::string name;
+    timing::Goal goal;
+    timing::Figure figure;
+};
+
+// The rows of one side, floors then methods, and its floors.
+struct Column {
+    timing::Floors floors;
+    std::vector<Measured> rows;
+};
+
+// One cell group per side: ms, the goal's ms and the ratio to it (empty for
+// a floor), and the memory where it is counted.
+std::string Cells(const timing::Figure &f, const timing::Goal &goal, const timing::Floors &floors) {
+    char text[128];
+    if (goal.of) {
+        double ms = goal.of(floors);
+        std::snprintf(text, sizeof text, " %.3f | %.3f | %.2f |", f.ms, ms, ms > 0 ? f.ms / ms : 0.0);
+    } else {
+        std::snprintf(text, sizeof text, " %.3f | | |", f.ms);
+    }
     std::string cells = text;
     if (f.togetherBytes >= 0)
         cells += " " + Megabytes(f.globalBytes) + " / " + Megabytes(f.bitmapBytes) + " / " +
@@ -66,10 +88,25 @@ void WarmUp() {
     timing::ReleaseSubjects(subjects);
 }
 
-// One table: a row per call, a group of cells per side.
-void PrintTable(const Options &options, const std::vector<std::string> &names,
-                const std::vector<std::vector<timing::Figure>> &figures) {
-    bool counted = figures[0][0].togetherBytes >= 0;
+// Measures the rows into the column, the floors into its floors; false
+// where a row gave nil where it should give an object.
+bool MeasureRows(const std::vector<timing::Row> &rows, int repetitions, int32_t side, Column &column) {
+    bool gave = true;
+    for (const timing::Row &row : rows) {
+        column.rows.push_back({row.name, row.goal, timing::Measure(row, repetitions)});
+        if (row.floor) column.floors.*row.floor = column.rows.back().figure.ms;
+        if (column.rows.back().figure.gaveNil) {
+            std::fprintf(stderr, "%s gave nil at %d × %d\n", row.name.c_str(), side, side);
+            gave = false;
+        }
+    }
+    return gave;
+}
+
+// One table: a row per call, its goal, a group of cells per side.
+void PrintTable(const Options &options, const std::vector<Column> &columns) {
+    const std::vector<Measured> &rows = columns[0].rows;
+    bool counted = rows[0].figure.togetherBytes >= 0;
 #ifdef _WIN32
     const char *platform = "KaprelSurface.dll on Windows' GDI";
 #else
@@ -78,17 +115,17 @@ void PrintTable(const Options &options, const std::vector<std::string> &names,
     std::printf("%s, least time of repetitions (", platform);
     for (size_t i = 0; i < options.sides.size(); ++i)
         std::printf("%s%d at %d²", i ? ", " : "", Repetitions(options, options.sides[i]), options.sides[i]);
-    std::printf(")%s\n", timing::FloorsUseDIBSections() ? "" : "; F and G without DIB sections");
+    std::printf(")\n× goal: the time as a ratio to the goal, from the floors of the same side\n");
     if (counted) std::printf("MB: the most global memory / bitmap bytes / both in use at once during the call\n");
-    std::printf("\n| call |");
-    for (int32_t side : options.sides) std::printf(" %d² ms | × F |%s", side, counted ? " MB |" : "");
-    std::printf("\n|---|");
-    for (size_t i = 0; i < options.sides.size(); ++i) std::printf("---|---|%s", counted ? "---|" : "");
+    std::printf("\n| call | goal |");
+    for (int32_t side : options.sides) std::printf(" %d² ms | goal ms | × goal |%s", side, counted ? " MB |" : "");
+    std::printf("\n|---|---|");
+    for (size_t i = 0; i < options.sides.size(); ++i) std::printf("---|---|---|%s", counted ? "---|" : "");
     std::printf("\n");
-    for (size_t r = 0; r < names.size(); ++r) {
-        std::printf("| %s |", names[r].c_str());
-        for (const std::vector<timing::Figure> &column : figures)
-            std::printf("%s", Cells(column[r], column[0].ms).c_str());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::printf("| %s | %s |", rows[r].name.c_str(), rows[r].goal.text ? rows[r].goal.text : "");
+        for (const Column &column : columns)
+            std::printf("%s", Cells(column.rows[r].figure, rows[r].goal, column.floors).c_str());
         std::printf("\n");
     }
 }
@@ -104,30 +141,22 @@ int main(int argc, char **argv) {
     }
     rbhost::Snapshot before = rbhost::TakeSnapshot();
     WarmUp();
-    std::vector<std::string> names;
-    std::vector<std::vector<timing::Figure>> figures;  // by side, then by row
-    bool nil = false;
+    std::vector<Column> columns;
+    bool gave = true;
     for (int32_t side : options.sides) {
         timing::Subjects subjects = timing::MakeSubjects(side);
-        std::vector<timing::Row> rows = timing::FloorRows(subjects);
-        for (timing::Row &row : timing::MethodRows(subjects)) rows.push_back(std::move(row));
-        std::vector<timing::Figure> column;
-        for (const timing::Row &row : rows) {
-            column.push_back(timing::Measure(row, Repetitions(options, side)));
-            if (column.back().gaveNil) {
-                std::fprintf(stderr, "%s gave nil at %d × %d\n", row.name.c_str(), side, side);
-                nil = true;
-            }
-        }
-        if (names.empty())
-            for (const timing::Row &row : rows) names.push_back(row.name);
-        figures.push_back(column);
+        int repetitions = Repetitions(options, side);
+        Column column;
+        // The floors' buffers are freed before the methods run.
+        gave = MeasureRows(timing::FloorRows(subjects), repetitions, side, column) && gave;
+        gave = MeasureRows(timing::MethodRows(subjects), repetitions, side, column) && gave;
+        columns.push_back(std::move(column));
         timing::ReleaseSubjects(subjects);
     }
 
-    PrintTable(options, names, figures);
+    PrintTable(options, columns);
 
     std::string left = before.Difference(rbhost::TakeSnapshot());
     if (!left.empty()) std::fprintf(stderr, "left behind: %s\n", left.c_str());
-    return nil || !left.empty() ? 1 : 0;
+    return !gave || !left.empty() ? 1 : 0;
 }

@@ -31,12 +31,15 @@ Subjects MakeSubjects(int32_t side) {
     s.wholeSize = bench::Point(side - 1, side - 1);
     s.lineFrom = bench::Point(side / 4, middle + 0.5);
     s.lineTo = bench::Point(side / 4 + 20, middle + 0.5);
+    s.topLeft = bench::Point(0, 0);
+    s.bottomRight = bench::Point(side - 1, side - 1);
     return s;
 }
 
 void ReleaseSubjects(Subjects &s) {
     for (void *object : {s.picture, s.green, s.blue, s.source, s.mask, s.area, s.redBlock, s.greenBlock, s.blueBlock,
-                         s.regionLeftTop, s.regionSize, s.wholeLeftTop, s.wholeSize, s.lineFrom, s.lineTo})
+                         s.regionLeftTop, s.regionSize, s.wholeLeftTop, s.wholeSize, s.lineFrom, s.lineTo, s.topLeft,
+                         s.bottomRight})
         bench::Release(object);
     s = Subjects{};
 }
