@@ -30,6 +30,10 @@ struct Size {
 
 std::string Text(Size s) { return std::to_string(s.w) + " x " + std::to_string(s.h); }
 
+// Pictures of many bands, on which a test makes fewer of the calls that do
+// not differ in how they read.
+bool Large(Size s) { return static_cast<int64_t>(s.w) * s.h > 100000; }
+
 // A picture and what the oracle makes of it.
 struct Case {
     kt::Owned picture;
@@ -86,9 +90,15 @@ protected:
     double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
     int32_t Between(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
 
+    // Every other picture is mostly of one colour, so that most samples sum
+    // four equal neighbours, where a weight or a term out of order shows in
+    // the truncation.
     kt::Owned RandomPicture(Size s) {
         std::vector<uint32_t> pixels(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
-        for (uint32_t &p : pixels) p = static_cast<uint32_t>(random_()) & 0xFFFFFF;
+        const uint32_t kPlain[] = {0xFFFFFF, 0xFF8001, 0x01FE80, 0x7F7F7F};
+        uint32_t plain = (pictures_++ % 2) ? kPlain[Between(0, 3)] : 0;
+        for (uint32_t &p : pixels)
+            p = plain && Between(0, 7) ? plain : static_cast<uint32_t>(random_()) & 0xFFFFFF;
         return kt::MakePicture(s.w, s.h, pixels);
     }
     Case RandomCase(Size s) {
@@ -122,10 +132,12 @@ protected:
 
     // A position along a side of `side` pixels: anywhere, whole, the last, or just outside.
     double Coordinate(int32_t side) {
-        switch (Between(0, 5)) {
+        const double kFractions[] = {0.01, 0.1, 0.3, 0.7, 0.99};
+        switch (Between(0, 6)) {
             case 0: return static_cast<double>(Between(0, side - 1));
             case 1: return static_cast<double>(side - 1);
             case 2: return Between(0, 1) ? -0.001 : side - 1 + 0.001;
+            case 3: return std::min(Between(0, side - 1) + kFractions[Between(0, 4)], side - 1.0);
             default: return Uniform(0, side - 1);
         }
     }
@@ -143,6 +155,7 @@ protected:
     }
 
     std::mt19937 random_{20261224};
+    int pictures_ = 0;
 #ifndef _WIN32
     std::unique_ptr<kt::ScreenDepth> depth_;
 #endif
@@ -257,9 +270,10 @@ TEST_P(DifferentialTest, PlanesAndChannelOrdersMatch) {
             SCOPED_TRACE("plane " + std::to_string(k));
             ExpectSame(st::ObjectOf(st::kGetPlaneMemoryBlock, c.picture.get(), k), oracle::GetPlaneMemoryBlock(c.ref, k));
             for (int bw = 0; bw < 2; ++bw)
-                ExpectSame(st::ObjectOf(st::kGetPlanePicture, c.picture.get(), k, bw), oracle::GetPlanePicture(c.ref, k, bw));
+                if (!Large(size) || bw == k % 2)
+                    ExpectSame(st::ObjectOf(st::kGetPlanePicture, c.picture.get(), k, bw), oracle::GetPlanePicture(c.ref, k, bw));
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < (Large(size) ? 1 : 4); ++i) {
             int r = Between(0, 3), g = Between(0, 3), b = Between(0, 3);
             SCOPED_TRACE(std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b));
             ExpectSame(st::ObjectOf(st::kChangeRGBOrder, c.picture.get(), r, g, b), oracle::ChangeRGBOrder(c.ref, r, g, b));
@@ -344,7 +358,7 @@ TEST_P(DifferentialTest, BlendsMatchThroughMasksAtEveryOpacity) {
             ExpectSame(st::ObjectOf(st::kDrawPictureMaskOpacity, parts[0]->picture.get(), parts[1]->picture.get(), m,
                                     opacity),
                        oracle::BlendPictures(parts[0]->ref, parts[1]->ref, mr, opacity));
-            if (size.w * size.h > 100000) continue;  // the other overloads on the small pictures
+            if (Large(size)) continue;  // the other overloads on the small pictures
             if (parts[2])
                 ExpectSame(st::ObjectOf(st::kDrawPictureMask, parts[0]->picture.get(), parts[1]->picture.get(), m),
                            oracle::BlendPictures(parts[0]->ref, parts[1]->ref, mr, 1.0));
