@@ -344,28 +344,28 @@ TEST_P(DifferentialTest, BlendsMatchThroughMasksAtEveryOpacity) {
     const double kOpacities[] = {0, 1, 0.5, 0.25, 0.3, -0.5, 1.5, kNaN, 1e-300};
     for (Size size : AllSizes()) {
         Case receiver = RandomCase(size), source = RandomCase(size), mask = RandomCase(size);
-        // Three pictures, and one picture in several parts: each part reads it as it is.
-        const Case *const kParts[][3] = {{&receiver, &source, &mask},   {&receiver, &source, nullptr},
+        // Three pictures, and one picture in several roles: each reads it as it is.
+        const Case *const kRoles[][3] = {{&receiver, &source, &mask},   {&receiver, &source, nullptr},
                                          {&receiver, &receiver, &mask}, {&receiver, &source, &source},
                                          {&receiver, &source, &receiver}, {&source, &source, &source}};
-        for (const auto &parts : kParts) {
-            double opacity = parts[2] == &mask ? Uniform(0, 1) : kOpacities[Between(0, 8)];
-            SCOPED_TRACE(Text(size) + " at " + std::to_string(opacity) + ", parts " +
-                         std::to_string(&parts - kParts));
-            const void *m = parts[2] ? parts[2]->picture.get() : nullptr;
+        for (const auto &roles : kRoles) {
+            double opacity = roles[2] == &mask ? Uniform(0, 1) : kOpacities[Between(0, 8)];
+            SCOPED_TRACE(Text(size) + " at " + std::to_string(opacity) + ", roles " +
+                         std::to_string(&roles - kRoles));
+            const void *m = roles[2] ? roles[2]->picture.get() : nullptr;
             const oracle::Planes nil;
-            const oracle::Planes &mr = parts[2] ? parts[2]->ref : nil;
-            ExpectSame(st::ObjectOf(st::kDrawPictureMaskOpacity, parts[0]->picture.get(), parts[1]->picture.get(), m,
+            const oracle::Planes &mr = roles[2] ? roles[2]->ref : nil;
+            ExpectSame(st::ObjectOf(st::kDrawPictureMaskOpacity, roles[0]->picture.get(), roles[1]->picture.get(), m,
                                     opacity),
-                       oracle::BlendPictures(parts[0]->ref, parts[1]->ref, mr, opacity));
+                       oracle::BlendPictures(roles[0]->ref, roles[1]->ref, mr, opacity));
             if (Large(size)) continue;  // the other overloads on the small pictures
-            if (parts[2])
-                ExpectSame(st::ObjectOf(st::kDrawPictureMask, parts[0]->picture.get(), parts[1]->picture.get(), m),
-                           oracle::BlendPictures(parts[0]->ref, parts[1]->ref, mr, 1.0));
+            if (roles[2])
+                ExpectSame(st::ObjectOf(st::kDrawPictureMask, roles[0]->picture.get(), roles[1]->picture.get(), m),
+                           oracle::BlendPictures(roles[0]->ref, roles[1]->ref, mr, 1.0));
             else
-                ExpectSame(st::ObjectOf(st::kDrawPictureOpacity, parts[0]->picture.get(), parts[1]->picture.get(),
+                ExpectSame(st::ObjectOf(st::kDrawPictureOpacity, roles[0]->picture.get(), roles[1]->picture.get(),
                                         opacity),
-                           oracle::BlendPictures(parts[0]->ref, parts[1]->ref, nil, opacity));
+                           oracle::BlendPictures(roles[0]->ref, roles[1]->ref, nil, opacity));
         }
     }
 }
