@@ -11,10 +11,11 @@ window.addEventListener('load', function () {
   function px(value) { return parseFloat(value) || 0; }
   function scrolls(style) { return style.overflowX === 'auto' || style.overflowX === 'scroll'; }
   // The element's first words and the heading it comes under.
+  function words(element) { return (element.textContent || element.alt || '').replace(/\s+/g, ' ').replace(/ ?#$/, '').trim(); }
   function describe(element) {
-    var text = '"' + (element.textContent || element.alt || '').trim().split('\n')[0].slice(0, 50) + '"';
+    var text = '"' + words(element).slice(0, 50) + '"';
     for (var at = element; at && at.tagName !== 'MAIN'; at = at.previousElementSibling || at.parentElement)
-      if (at !== element && /^H[1-4]$/.test(at.tagName)) return text + ' under "' + at.textContent.replace(/ #$/, '').trim().slice(0, 60) + '"';
+      if (at !== element && /^H[1-4]$/.test(at.tagName)) return text + ' under "' + words(at).slice(0, 70) + '"';
     return text;
   }
 
