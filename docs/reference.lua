@@ -95,8 +95,8 @@ local function assign_anchors(entries)
   end
 end
 
-local function link(target, inlines, class)
-  return pandoc.Link(inlines, '#' .. target, '', pandoc.Attr('', class and { class } or {}))
+local function link(target, inlines)
+  return pandoc.Link(inlines, '#' .. target)
 end
 
 -- The heading of an entry: the name set apart from the rest of the
@@ -148,7 +148,7 @@ function Pandoc(doc)
         local name, params, result = parse_declaration(declaration)
         local e = {
           index = i, declaration = declaration, name = name, params = params, result = result,
-          owner = owner or 'global', heading = block, children = {},
+          owner = owner or 'global', heading = block,
         }
         entries[#entries + 1] = e
         table.insert((group or part).children, e)

@@ -57,6 +57,11 @@ window.addEventListener('load', function () {
   }
   lines.push('measured ' + blocks.length + ' code blocks: ' + scrolling + ' scroll, the widest text ' + widest + ' px');
 
+  // The page is one file: it fetches nothing.
+  var fetched = document.querySelectorAll('link[href], script[src], img:not([src^="data:"])');
+  for (var f = 0; f < fetched.length; ++f)
+    fail('the page fetches ' + (fetched[f].getAttribute('href') || fetched[f].getAttribute('src')).slice(0, 80));
+
   var images = document.querySelectorAll('main img'), sizes = [];
   for (var j = 0; j < images.length; ++j) {
     var img = images[j], drawn = img.getBoundingClientRect();
