@@ -66,5 +66,6 @@ for view in 1280:whole 800: 375:; do
     show "reference.html" "$width" --screenshot="$work/top-$width.png" >/dev/null
     show "reference.html#kpl_GetIntensityDistribution" "$width" --screenshot="$work/entry-$width.png" >/dev/null
 done
+rm -rf "$work/profile"
 echo "screenshots in $work"
 exit $status
