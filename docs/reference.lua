@@ -99,11 +99,13 @@ local function link(target, inlines)
   return pandoc.Link(inlines, '#' .. target)
 end
 
--- The heading of an entry: the name set apart from the rest of the
--- declaration, and a link to itself to share.
+-- The heading of an entry: the class it belongs to, the name set apart
+-- from the rest of the declaration, and a link to itself to share.
 local function entry_heading(heading, e)
   local rest = e.declaration:sub(#e.name + 1)
+  local owner = e.owner == 'global' and (e.library .. ', global') or e.owner
   local inlines = {
+    pandoc.RawInline('html', '<span class="owner">' .. html_escape(owner) .. '</span>'),
     pandoc.RawInline('html', '<code><span class="name">' .. html_escape(e.name) .. '</span>'
       .. html_escape(rest) .. '</code>'),
   }
@@ -148,7 +150,7 @@ function Pandoc(doc)
         local name, params, result = parse_declaration(declaration)
         local e = {
           index = i, declaration = declaration, name = name, params = params, result = result,
-          owner = owner or 'global', heading = block,
+          owner = owner or 'global', library = library, heading = block,
         }
         entries[#entries + 1] = e
         table.insert((group or part).children, e)
