@@ -18,15 +18,21 @@ void Line(const char *format, int value) {
     OutputDebugStringA(text);
 }
 
-// A Movie without a QuickTime movie gets QuickTime's paramErr (-50) once
-// QuickTime is bound, -2095 while it is not.
+// A Movie without a QuickTime movie gets QuickTime's paramErr (-50) from
+// PutMovieOnScrap once QuickTime is bound, -2095 while it is not;
+// kpl_SaveAsMovie refuses it with -50 before it asks for QuickTime.
 void LoadCallUnload(const std::string &path) {
     rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
-    void *routine = rbhost::FindMember("Movie", "PutMovieOnScrap( flag as integer ) as integer");
+    void *scrap = rbhost::FindMember("Movie", "PutMovieOnScrap( flag as integer ) as integer");
+    void *save = rbhost::FindMember("FolderItem", "kpl_SaveAsMovie( m As Movie ) as Integer");
     void *movie = rbhost::NewMovie(nullptr);
-    int result = routine ? reinterpret_cast<int32_t (*)(void *, int32_t)>(routine)(movie, 0) : 1;
+    void *item = rbhost::NewFolderItem("never-written.mov");
+    int scrapped = scrap ? reinterpret_cast<int32_t (*)(void *, int32_t)>(scrap)(movie, 0) : 1;
+    int saved = save ? reinterpret_cast<int32_t (*)(void *, void *)>(save)(item, movie) : 1;
+    rbhost::Release(item);
     rbhost::Release(movie);
-    Line("PutMovieOnScrap %d\n", result);
+    Line("PutMovieOnScrap %d\n", scrapped);
+    Line("kpl_SaveAsMovie %d\n", saved);
     rbhost::UnloadPlugin(library);
     rbhost::ClearRegistry();
     Line("QuickTime.qts loaded %d\n", GetModuleHandleA(QT_MODULE_NAME) != nullptr);

@@ -5,6 +5,7 @@
 // scenario's markers count.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,21 +154,36 @@ TEST(StartupTest, GlobalsFoundUnconstructedAreReportedThenConstructed) {
 
 // Unloading releases nothing, so a QuickTime.qts the library loaded itself
 // stays with its one reference; loading the library again binds that module
-// and adds none. A QuickTime.qts the host holds keeps the host's alone.
-TEST(StartupTest, ReloadingBindsAgainAndLeavesQuickTimeWithOneReference) {
-    const Lines cycle = {kConstructing, kSupportCalled, kPluginInit, "PutMovieOnScrap -50\n",
-                         kDestructing,  kPluginExit,     "QuickTime.qts loaded 1\n"};
-    Lines expected = cycle;
-    expected.insert(expected.end(), cycle.begin(), cycle.end());
-    expected.push_back("QuickTime.qts references 1\n");
-    {
-        SCOPED_TRACE("loaded by the library from the system directory");
-        kt::QuickTimeInSystemDirectory system;
-        EXPECT_EQ(Text(ScenarioLines("reload", kt::LibraryPath("KaprelMovie"))), Text(expected));
+// and adds none. A QuickTime.qts the host holds keeps the host's alone. With
+// none to be found, only arguments that pass are told QuickTime is missing.
+TEST(StartupTest, ReloadingBindsAgainAndAddsNoReferenceToQuickTime) {
+    enum Where { kSystemDirectory, kHeldByTheHost, kNowhere };
+    struct Row {
+        const char *what;
+        Where where;
+        const char *scrap, *save, *loaded, *references;
+    } rows[] = {
+        {"loaded by the library from the system directory", kSystemDirectory, "PutMovieOnScrap -50\n",
+         "kpl_SaveAsMovie -50\n", "QuickTime.qts loaded 1\n", "QuickTime.qts references 1\n"},
+        {"held by the host", kHeldByTheHost, "PutMovieOnScrap -50\n", "kpl_SaveAsMovie -50\n",
+         "QuickTime.qts loaded 1\n", "QuickTime.qts references 1\n"},
+        {"found nowhere", kNowhere, "PutMovieOnScrap -2095\n", "kpl_SaveAsMovie -50\n", "QuickTime.qts loaded 0\n",
+         "QuickTime.qts references 0\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const Lines cycle = {kConstructing, kSupportCalled, kPluginInit, row.scrap,
+                             row.save,      kDestructing,   kPluginExit, row.loaded};
+        Lines expected = cycle;
+        expected.insert(expected.end(), cycle.begin(), cycle.end());
+        expected.push_back(row.references);
+        std::unique_ptr<kt::QuickTimeInSystemDirectory> system;
+        if (row.where == kSystemDirectory) system = std::make_unique<kt::QuickTimeInSystemDirectory>();
+        const char *scenario = row.where == kHeldByTheHost ? "reload-held" : "reload";
+        EXPECT_EQ(Text(ScenarioLines(scenario, kt::LibraryPath("KaprelMovie"))), Text(expected));
+        system.reset();
+        EXPECT_EQ(GetModuleHandleA(QT_MODULE_NAME), nullptr);
     }
-    SCOPED_TRACE("held by the host");
-    EXPECT_EQ(Text(ScenarioLines("reload-held", kt::LibraryPath("KaprelMovie"))), Text(expected));
-    EXPECT_EQ(GetModuleHandleA(QT_MODULE_NAME), nullptr);
 }
 
 TEST(StartupTest, DebugPrintCutsALongTextAt255Characters) {

@@ -11,11 +11,6 @@ struct Fence {
     std::string info, body;
 };
 
-struct Setup {
-    int level;
-    std::string code;
-};
-
 int HeadingLevel(const std::string &line) {
     size_t n = line.find_first_not_of('#');
     return n > 0 && n != std::string::npos && line[n] == ' ' ? static_cast<int>(n) : 0;
@@ -55,8 +50,6 @@ private:
     int lineNo_ = 0;
     ReferenceDocument doc_;
     std::string library_;
-    int level_ = 0;
-    std::vector<Setup> setups_;
     bool outputPending_ = false;  // an example waits for its output block
     int entry_ = -1;              // the entry whose examples follow, -1 for none
 
@@ -77,8 +70,6 @@ private:
 
     void Heading(int level, const std::string &text) {
         ExpectNoOutputPending();
-        level_ = level;
-        while (!setups_.empty() && setups_.back().level >= level) setups_.pop_back();
         if (level == 2) library_ = text.compare(0, 6, "Kaprel") == 0 ? text : std::string();
         entry_ = -1;
         std::string declaration = level == 4 && !library_.empty() ? DeclarationOf(text) : std::string();
@@ -102,12 +93,8 @@ private:
         if (!closed) Problem(fence.line, "a code block that is not closed");
         if (fence.info == "output") return Output(fence);
         ExpectNoOutputPending();
-        if (fence.info == "{.vb .setup}") {
-            setups_.push_back({level_, fence.body});
-        } else if (fence.info == "vb") {
-            std::string setup;
-            for (const Setup &s : setups_) setup += s.code;
-            doc_.examples.push_back({fence.line + 1, library_, setup, fence.body, {}});
+        if (fence.info == "vb") {
+            doc_.examples.push_back({fence.line + 1, library_, fence.body, {}});
             if (entry_ >= 0) ++doc_.entries[static_cast<size_t>(entry_)].examples;
             outputPending_ = true;
         }

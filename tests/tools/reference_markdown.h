@@ -2,9 +2,7 @@
 // the document and its test cannot drift apart.
 //
 // An example is a ```vb block followed by an ```output block: what it
-// prints. A ```{.vb .setup} block is put before every example that follows
-// it up to the next heading of its own level or higher (the examples of a
-// section share the movie it makes).
+// prints. Each example is a whole program, its inputs made in its own lines.
 #pragma once
 
 #include <string>
@@ -15,7 +13,7 @@ namespace kt {
 struct ReferenceExample {
     int line = 0;             // of the example's first code line
     std::string library;      // the "## Kaprel..." section it is in; "" outside them
-    std::string setup, code;  // lines, each ending in LF
+    std::string code;         // lines, each ending in LF
     std::string printed;      // what the output block shows
 };
 

@@ -1,11 +1,12 @@
 // docs/reference.md: every entry has an example, and every example prints
-// what the reference shows, run as a user would run it, one kaprel-host run
-// per library over all of its examples. Numbers are written with the ASCII
+// what the reference shows, run as a user would run it: alone, as a whole
+// program in an empty folder. Numbers are written with the ASCII
 // hyphen-minus, so that what is pasted compiles, and every picture it shows
 // is there.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
+#include <vector>
 
 #include "tests/tools/reference_markdown.h"
 #include "tests/tools/tool_runner.h"
@@ -13,14 +14,16 @@
 
 #ifdef _WIN32
 #include <direct.h>
-#define chdir _chdir
 #else
-#include <unistd.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
 
 const char kReference[] = KAPREL_SOURCE_DIR "/docs/reference.md";
+// Runs of kaprel-host at once: enough to keep Wine's start-up from adding up,
+// few enough to share the machine with the other tests.
+constexpr size_t kParallelRuns = 6;
 
 std::string Reference() {
     std::string bytes, problem;
@@ -28,30 +31,16 @@ std::string Reference() {
     return bytes;
 }
 
-std::string Marker(const kt::ReferenceExample &e) { return "<<< reference.md line " + std::to_string(e.line) + " >>>"; }
-
-// One program of all of a library's examples, each in a block of its own
-// so that it sees nothing of the others' variables, and what each printed.
-std::string Program(const std::vector<const kt::ReferenceExample *> &examples) {
-    std::string program;
-    for (const kt::ReferenceExample *e : examples)
-        program += "Print \"" + Marker(*e) + "\"\nIf True Then\n" + e->setup + e->code + "End If\n";
-    return program;
-}
-
-std::map<int, std::string> PrintedByExample(const std::string &out) {
-    std::map<int, std::string> printed;
-    int current = 0;
-    for (const std::string &line : kt::Lines(out)) {
-        int at = 0;
-        if (std::sscanf(line.c_str(), "<<< reference.md line %d >>>", &at) == 1) {
-            current = at;
-            printed[current];
-        } else {
-            printed[current] += line + "\n";
-        }
-    }
-    return printed;
+// Where an example runs: a folder of its own, as an empty program in a
+// new project would, so that the files one writes are not another's.
+std::string FolderOf(const kt::ReferenceExample &e) {
+    std::string folder = kt::TestOutFolder() + "/reference-line-" + std::to_string(e.line);
+#ifdef _WIN32
+    _mkdir(folder.c_str());
+#else
+    mkdir(folder.c_str(), 0755);
+#endif
+    return folder;
 }
 
 TEST(Reference, EveryEntryHasAnExample) {
@@ -60,30 +49,28 @@ TEST(Reference, EveryEntryHasAnExample) {
     EXPECT_FALSE(doc.entries.empty());
     for (const kt::ReferenceEntry &entry : doc.entries)
         EXPECT_GT(entry.examples, 0) << "reference.md line " << entry.line << ": no example for " << entry.declaration;
-    for (const kt::ReferenceExample &e : doc.examples)
-        EXPECT_NE(e.library, "") << "reference.md line " << e.line << ": an example outside a library's section";
 }
 
-TEST(Reference, ExamplesPrintWhatTheReferenceShows) {
+// Each example is run alone, in a kaprel-host of its own, as it would be
+// pasted into an empty program; several run at once.
+TEST(Reference, EachExampleAlonePrintsWhatTheReferenceShows) {
     kt::ReferenceDocument doc = kt::ReadReference(Reference());
-    std::map<std::string, std::vector<const kt::ReferenceExample *>> byLibrary;
-    for (const kt::ReferenceExample &e : doc.examples) byLibrary[e.library].push_back(&e);
-    ASSERT_FALSE(byLibrary.empty());
-
-    // The examples write their files into the current folder.
-    std::string folder = kt::TestOutFolder();
-    for (const auto &[library, examples] : byLibrary) {
-        std::string program = kt::WriteTestFile("reference-" + library + ".rbs", Program(examples));
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-        kt::ToolRun run = kt::RunTool({"run", program});
-        ASSERT_EQ(chdir(KAPREL_SOURCE_DIR), 0);
-        EXPECT_FALSE(run.crashed) << library;
-        EXPECT_EQ(run.exitCode, 0) << library << ": " << run.err;
-        EXPECT_EQ(run.err, "") << library;
-        std::map<int, std::string> printed = PrintedByExample(run.out);
-        for (const kt::ReferenceExample *e : examples)
-            EXPECT_EQ(printed[e->line], e->printed) << library << ", the example at reference.md line " << e->line
-                                                    << ":\n" << e->code;
+    ASSERT_FALSE(doc.examples.empty());
+    std::vector<kt::ToolJob> jobs;
+    for (const kt::ReferenceExample &e : doc.examples) {
+        std::string folder = FolderOf(e);
+        std::string program = kt::WriteTestFile("reference-line-" + std::to_string(e.line) + ".rbs", e.code);
+        jobs.push_back({{"run", program}, folder});
+    }
+    std::vector<kt::ToolRun> runs = kt::RunTools(jobs, kParallelRuns);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const kt::ReferenceExample &e = doc.examples[i];
+        const kt::ToolRun &run = runs[i];
+        std::string where = "the example at reference.md line " + std::to_string(e.line);
+        EXPECT_FALSE(run.crashed) << where;
+        EXPECT_EQ(run.exitCode, 0) << where << ": " << run.err;
+        EXPECT_EQ(run.err, "") << where;
+        EXPECT_EQ(run.out, e.printed) << where << ":\n" << e.code;
     }
 }
 

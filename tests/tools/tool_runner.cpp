@@ -1,5 +1,6 @@
 #include "tests/tools/tool_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -60,11 +61,17 @@ HANDLE Inheritable(const std::string &path) {
     return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-ToolRun Spawn(const std::vector<std::string> &args, const std::string &outPath, const std::string &errPath) {
-    ToolRun run;
+// A started run: its process and the files it writes to.
+struct Child {
+    HANDLE process = nullptr;
+    std::string outPath, errPath;
+};
+
+Child Start(const ToolJob &job, const std::string &base) {
+    Child child{nullptr, base + ".out", base + ".err"};
     std::string command = Quote(ToolPath());
-    for (const std::string &a : args) command += " " + Quote(a);
-    HANDLE out = Inheritable(outPath), err = Inheritable(errPath);
+    for (const std::string &a : job.args) command += " " + Quote(a);
+    HANDLE out = Inheritable(child.outPath), err = Inheritable(child.errPath);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -74,41 +81,61 @@ ToolRun Spawn(const std::vector<std::string> &args, const std::string &outPath, 
     PROCESS_INFORMATION pi = {};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
-        run.exitCode = static_cast<int>(code);
-        run.crashed = code >= 0xC0000000u;  // an exception code, not an exit status
+    const char *folder = job.folder.empty() ? nullptr : job.folder.c_str();
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder, &si, &pi)) {
         CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        child.process = pi.hProcess;
     }
     CloseHandle(out);
     CloseHandle(err);
+    return child;
+}
+
+ToolRun Wait(const Child &child) {
+    ToolRun run;
+    if (child.process) {
+        WaitForSingleObject(child.process, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(child.process, &code);
+        run.exitCode = static_cast<int>(code);
+        run.crashed = code >= 0xC0000000u;  // an exception code, not an exit status
+        CloseHandle(child.process);
+    }
     return run;
 }
 
 #else
 
-ToolRun Spawn(const std::vector<std::string> &args, const std::string &outPath, const std::string &errPath) {
-    ToolRun run;
+struct Child {
+    pid_t pid = -1;
+    std::string outPath, errPath;
+};
+
+Child Start(const ToolJob &job, const std::string &base) {
+    Child child{-1, base + ".out", base + ".err"};
     std::string tool = ToolPath();
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(tool.c_str()));
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : job.args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    child.pid = fork();
+    if (child.pid == 0) {
+        int out = open(child.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(child.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        if (!job.folder.empty() && chdir(job.folder.c_str()) != 0) _exit(126);
         execv(tool.c_str(), argv.data());
         _exit(127);
     }
+    return child;
+}
+
+ToolRun Wait(const Child &child) {
+    ToolRun run;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    if (child.pid > 0 && waitpid(child.pid, &status, 0) == child.pid) {
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
         run.crashed = WIFSIGNALED(status);
     }
@@ -135,20 +162,36 @@ std::string WriteTestFile(const std::string &name, const std::string &bytes) {
     return path;
 }
 
-ToolRun RunTool(const std::vector<std::string> &args) {
+std::vector<ToolRun> RunTools(const std::vector<ToolJob> &jobs, size_t parallel) {
 #ifdef _WIN32
     unsigned long process = GetCurrentProcessId();
 #else
     unsigned long process = static_cast<unsigned long>(getpid());
 #endif
-    std::string base = TestOutFolder() + "/run" + std::to_string(process) + "-" + std::to_string(++counter);
-    ToolRun run = Spawn(args, base + ".out", base + ".err");
-    run.out = ReadAll(base + ".out");
-    run.err = ReadAll(base + ".err");
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return run;
+    std::vector<ToolRun> runs(jobs.size());
+    std::vector<Child> started(jobs.size());
+    // The oldest run is waited for before the next starts, so that at most
+    // `parallel` run at once.
+    size_t next = 0, done = 0;
+    while (done < jobs.size()) {
+        while (next < jobs.size() && next - done < std::max<size_t>(parallel, 1)) {
+            std::string base = TestOutFolder() + "/run" + std::to_string(process) + "-" + std::to_string(++counter);
+            started[next] = Start(jobs[next], base);
+            ++next;
+        }
+        const Child &child = started[done];
+        ToolRun &run = runs[done];
+        run = Wait(child);
+        run.out = ReadAll(child.outPath);
+        run.err = ReadAll(child.errPath);
+        std::remove(child.outPath.c_str());
+        std::remove(child.errPath.c_str());
+        ++done;
+    }
+    return runs;
 }
+
+ToolRun RunTool(const std::vector<std::string> &args) { return RunTools({{args, ""}}, 1).front(); }
 
 std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;

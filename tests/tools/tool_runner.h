@@ -2,6 +2,7 @@
 // build runs the Windows tool) and collects what it printed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ struct ToolRun {
 
 // kaprel-host with these arguments, in the current folder.
 ToolRun RunTool(const std::vector<std::string> &args);
+
+// One run of many: its arguments and the folder it runs in ("" for the
+// current one).
+struct ToolJob {
+    std::vector<std::string> args;
+    std::string folder;
+};
+
+// Each job's run, in the order of the jobs, at most `parallel` at once.
+std::vector<ToolRun> RunTools(const std::vector<ToolJob> &jobs, size_t parallel);
 
 // A folder of the build for what the tests write; made on first use.
 std::string TestOutFolder();
