@@ -50,20 +50,26 @@ const char kProgram[] =
 
 // Ten million calls in all. Under Wine a KaprelSurface call goes through
 // Wine's GDI and takes some hundred microseconds, so there most of them are
-// KaprelMovie calls.
-#ifdef _WIN32
+// KaprelMovie calls; under the sanitizers every call takes some twenty
+// times as long, so there are a million.
+#if defined(_WIN32)
+const int kCalls = 10000000;
 const int kSurfaceCalls = 100000;
+#elif defined(KAPREL_SANITIZED)
+const int kCalls = 1000000;
+const int kSurfaceCalls = 200000;
 #else
+const int kCalls = 10000000;
 const int kSurfaceCalls = 5000000;
 #endif
-const int kMovieCalls = 10000000 - kSurfaceCalls;
+const int kMovieCalls = kCalls - kSurfaceCalls;
 
 // What the run may add after its first tenth: the output's buffers and the
 // like, nothing that grows with the calls (a record of each came to several
 // hundred megabytes here).
 const long kGrowthKB = 4096;
 
-TEST(LongRun, TenMillionCallsRunInFlatMemory) {
+TEST(LongRun, MillionsOfCallsRunInFlatMemory) {
     std::string path = kt::WriteTestFile("long_run.rbs", kProgram);
     kt::ToolRun run = kt::RunTool({"run", path, std::to_string(kSurfaceCalls), std::to_string(kMovieCalls)});
     EXPECT_FALSE(run.crashed);
