@@ -50,16 +50,15 @@ int Usage() {
     return 2;
 }
 
-// An argument in an option's place: "-" alone is a name, as is anything
-// after "--".
+// Whether an argument in an option's place is one: "-" alone is a name.
 bool IsOption(const char *argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
 bool Is(const char *argument, const char *shortName, const char *longName) {
     return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
 }
 
-// The options every command takes: gives the exit status, or -1 for an
-// option that is not one of them.
+// The options every command takes; any other is unknown. Gives the exit
+// status.
 int CommonOption(const char *option) {
     if (Is(option, "-h", "--help")) {
         std::cout << kUsage << kHelp;
