@@ -228,6 +228,7 @@ const QTStandInControl kControl = {
     &MisuseCount,
     &Misuse,
     &ClearMisuses,
+    &RecordCalls,
 };
 
 }  // namespace

@@ -130,5 +130,6 @@ void PlanFailure(uint32_t selector, int32_t n, int32_t error, bool doTheWork);
 int32_t CallsOf(uint32_t selector);
 const std::vector<QTStandInCall> &CallLog();
 void ClearCallLog();
+void RecordCalls(int32_t on);
 
 }  // namespace qtmodel

@@ -22,6 +22,7 @@ struct DispatchState {
     std::map<uint32_t, int32_t> calls;
     std::map<uint32_t, Plan> plans;
     std::vector<QTStandInCall> log;
+    bool recording = true;
 };
 
 DispatchState &state() {
@@ -47,6 +48,7 @@ const std::unordered_map<uint32_t, Row> &Components() {
 }
 
 void Log(uint32_t selector, uint32_t component, const intptr_t *args, int32_t argc) {
+    if (!state().recording) return;
     QTStandInCall entry = {};
     entry.selector = selector;
     entry.componentSelector = component;
@@ -193,6 +195,7 @@ void ResetDispatch() {
     s.calls.clear();
     s.plans.clear();
     s.log.clear();
+    s.recording = true;
 }
 
 void PlanFailure(uint32_t selector, int32_t n, int32_t error, bool doTheWork) {
@@ -211,6 +214,12 @@ int32_t CallsOf(uint32_t selector) {
 
 const std::vector<QTStandInCall> &CallLog() { return state().log; }
 void ClearCallLog() { state().log.clear(); }
+
+void RecordCalls(int32_t on) {
+    DispatchState &s = state();
+    s.recording = on != 0;
+    if (!s.recording) std::vector<QTStandInCall>().swap(s.log);
+}
 
 }  // namespace qtmodel
 

@@ -34,7 +34,7 @@ extern "C" {
 #endif
 
 #define QT_STANDIN_CONTROL_ENTRY "KaprelQuickTimeStandInControl"
-#define QT_STANDIN_CONTROL_VERSION 1
+#define QT_STANDIN_CONTROL_VERSION 2
 
 /* What the sound calls give on a media that is not sound. */
 #define QT_BAD_COMPONENT_SELECTOR ((int32_t)0x80008002)
@@ -167,6 +167,10 @@ typedef struct {
     int32_t (*MisuseCount)(void);
     const char *(*Misuse)(int32_t index);
     void (*ClearMisuses)(void);
+
+    /* Calls are logged unless this is given 0 (which clears the log); counts
+     * and planned failures work either way. On at load and after Reset. */
+    void (*RecordCalls)(int32_t on);
 } QTStandInControl;
 
 typedef const QTStandInControl *(*QTStandInControlEntry)(void);

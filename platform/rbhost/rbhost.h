@@ -40,6 +40,9 @@ struct Call {
 
 const std::vector<Call> &CallLog();
 void ClearCallLog();
+// Calls are logged unless this is turned off (it clears the log); counts
+// and planned failures work either way. On until then and after a reset.
+void RecordCalls(bool on);
 std::vector<std::string> ServicesCalled();  // the log's service names in order
 
 // --- objects --------------------------------------------------------------
@@ -164,7 +167,8 @@ std::string ProgramFolder();
 LoadedLibrary LoadPlugin(const std::string &path);
 void UnloadPlugin(LoadedLibrary &library);
 
-// Resets logs, failures and withheld services (not live objects).
+// Resets logs, failures and withheld services (not live objects), and logs
+// calls again.
 void ResetForTest();
 
 }  // namespace rbhost

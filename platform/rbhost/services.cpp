@@ -16,6 +16,7 @@ struct State {
     std::map<std::string, int> failAt;  // service -> the call number that fails
     std::map<std::string, int> calls;
     std::vector<Call> log;
+    bool recording = true;
     bool built = false;
 };
 
@@ -74,7 +75,7 @@ int CallsOf(const std::string &service) {
 void LogCall(const char *service, const void *object, const std::string &detail) {
     State &s = state();
     s.calls[service]++;
-    s.log.push_back({service, object, detail});
+    if (s.recording) s.log.push_back({service, object, detail});
 }
 
 bool CallFails(const char *service) {
@@ -88,6 +89,12 @@ bool CallFails(const char *service) {
 const std::vector<Call> &CallLog() { return state().log; }
 void ClearCallLog() { state().log.clear(); }
 
+void RecordCalls(bool on) {
+    State &s = state();
+    s.recording = on;
+    if (!on) std::vector<Call>().swap(s.log);
+}
+
 std::vector<std::string> ServicesCalled() {
     std::vector<std::string> names;
     for (const Call &call : state().log) names.push_back(call.service);
@@ -100,6 +107,7 @@ void ResetForTest() {
     s.failAt.clear();
     s.calls.clear();
     s.log.clear();
+    s.recording = true;
     ClearMisuses();
 }
 

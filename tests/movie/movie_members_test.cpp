@@ -78,7 +78,9 @@ TEST_F(MovieMembersTest, AMovieWithoutAQuickTimeMovieReadsAsEmpty) {
         EXPECT_EQ(Member<void *>(kMovie, kPict, m, 1.0), nullptr);
         EXPECT_EQ(qt->LogSize(), 0);
         // Nil has no QuickTime movie: the host is not asked for one.
-        if (!m) EXPECT_TRUE(rbhost::ServicesCalled().empty()) << rbhost::ServicesCalled().front();
+        if (!m) {
+            EXPECT_TRUE(rbhost::ServicesCalled().empty()) << rbhost::ServicesCalled().front();
+        }
     }
 }
 

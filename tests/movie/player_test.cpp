@@ -114,7 +114,9 @@ TEST_F(PlayerTest, WithoutAControllerEveryMemberGivesItsPresetAndCallsNoQuickTim
         EXPECT_EQ(r.info, 0);
         EXPECT_FALSE(r.picture);
         EXPECT_EQ(qt->LogSize(), 0) << "QuickTime was called";
-        if (!player) EXPECT_EQ(ServiceCalls("getMoviePlayerController"), 0) << "nil was handed to the host";
+        if (!player) {
+            EXPECT_EQ(ServiceCalls("getMoviePlayerController"), 0) << "nil was handed to the host";
+        }
     }
 }
 
@@ -353,7 +355,9 @@ TEST_F(PlayerTest, DoActionWithABlockTooSmallForAKnownActionDoesNothing) {
             std::vector<QTStandInCall> actions = mt::ComponentCallsTo(kQTMCDoAction);
             if (size < row.size) {
                 EXPECT_EQ(qt->LogSize(), 0) << "QuickTime was called";
-                if (block) EXPECT_EQ(rbhost::MemoryBlockBytes(block.get()), std::string(size_t(size), '\xAA'));
+                if (block) {
+                    EXPECT_EQ(rbhost::MemoryBlockBytes(block.get()), std::string(size_t(size), '\xAA'));
+                }
                 continue;
             }
             ASSERT_EQ(actions.size(), 1u);

@@ -592,4 +592,34 @@ TEST_F(StandInTest, TheLogKeepsEveryCallWithItsArguments) {
     EXPECT_EQ(qt->LogEntry(2), nullptr);
 }
 
+// With the log off, calls are still counted and planned failures still
+// strike; a reset turns the log on again.
+TEST_F(StandInTest, TheLogCanBeTurnedOffWithoutLosingCountsOrFailures) {
+    {
+        kt::TestMovie movie(600, kBox, {TenFrames()});
+        Call(kQTGetMovieTimeScale, {A(movie.get())});
+        ASSERT_GT(qt->LogSize(), 0);
+        qt->RecordCalls(0);
+        EXPECT_EQ(qt->LogSize(), 0);
+        int32_t before = qt->CallsOf(kQTGetMoviePict);
+        qt->FailCall(kQTGetMoviePict, 2, QT_MEM_FULL_ERR);
+        QTPicHandle first = reinterpret_cast<QTPicHandle>(Call(kQTGetMoviePict, {A(movie.get()), 0}));
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(Call(kQTGetMoviePict, {A(movie.get()), 0}), 0);
+        EXPECT_EQ(MoviesError(), QT_MEM_FULL_ERR);
+        EXPECT_EQ(qt->CallsOf(kQTGetMoviePict), before + 2);
+        Call(kQTKillPicture, {A(first)});
+        EXPECT_EQ(qt->LogSize(), 0);
+
+        qt->RecordCalls(1);
+        Call(kQTGetMovieTimeScale, {A(movie.get())});
+        EXPECT_EQ(qt->LogSize(), 1);
+        qt->RecordCalls(0);
+    }
+    qt->Reset();
+    kt::TestMovie again(600, kBox);
+    Call(kQTGetMovieTimeScale, {A(again.get())});
+    EXPECT_EQ(qt->LogSize(), 1);
+}
+
 }  // namespace

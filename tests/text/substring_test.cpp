@@ -160,4 +160,22 @@ TEST_F(SubstringTest, ReadsNothingPastTheText) {
     EXPECT_EQ(Call(Method::Mid, &lead, 501, 0), "");
 }
 
+// With its log off the host keeps no record of the calls but still counts
+// them, for planned failures; a reset logs them again.
+TEST_F(SubstringTest, TheHostCountsCallsWithItsLogOff) {
+    kt::Owned source(rbhost::NewString("abc"));
+    kt::Owned logged(kt::CallGlobal<void *>(kMid, const_cast<void *>(source.get()), 2));
+    ASSERT_FALSE(rbhost::CallLog().empty());
+    rbhost::RecordCalls(false);
+    EXPECT_TRUE(rbhost::CallLog().empty());
+    int locks = rbhost::CallsOf("REALLockString");
+    kt::Owned result(kt::CallGlobal<void *>(kMid, const_cast<void *>(source.get()), 2));
+    EXPECT_EQ(rbhost::StringBytes(result.get()), "bc");
+    EXPECT_TRUE(rbhost::CallLog().empty());
+    EXPECT_EQ(rbhost::CallsOf("REALLockString"), locks + 1);
+    rbhost::ResetForTest();
+    kt::Owned again(kt::CallGlobal<void *>(kMid, const_cast<void *>(source.get()), 2));
+    EXPECT_FALSE(rbhost::CallLog().empty());
+}
+
 }  // namespace

@@ -141,34 +141,160 @@ TEST(Run, ALibraryThatDoesNotLoadSaysWhy) {
     }
 }
 
+// Each spelling of help and version, before a command or after it, prints
+// to standard output and succeeds.
 TEST(Run, HelpAndVersionGoToStandardOutput) {
-    kt::ToolRun help = kt::RunTool({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.compare(0, 19, "usage: kaprel-host "), 0) << help.out;
-    EXPECT_TRUE(Contains(help.out, "--library")) << help.out;
-
-    kt::ToolRun version = kt::RunTool({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.err, "");
-    EXPECT_EQ(version.out, "kaprel-host " KAPREL_VERSION "\n");
+    const std::vector<std::vector<std::string>> helps = {
+        {"--help"}, {"-h"}, {"run", "--help"}, {"run", "--library", "KaprelText", "-h"}, {"inspect", "-h"}};
+    for (const std::vector<std::string> &args : helps) {
+        SCOPED_TRACE(args.back() + " after " + std::to_string(args.size() - 1) + " arguments");
+        kt::ToolRun help = kt::RunTool(args);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.compare(0, 19, "usage: kaprel-host "), 0) << help.out;
+        EXPECT_TRUE(Contains(help.out, "--library")) << help.out;
+    }
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"-V"}, {"run", "-V"}, {"inspect", "--version"}}) {
+        SCOPED_TRACE(args.back());
+        kt::ToolRun version = kt::RunTool(args);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.err, "");
+        EXPECT_EQ(version.out, "kaprel-host " KAPREL_VERSION "\n");
+    }
 }
 
+// What follows the program is the program's own, options included.
 TEST(Run, TheProgramGetsItsArguments) {
-    std::string program = kt::WriteTestFile("arguments.rbs", "Print ArgCount & \" \" & Arg(2)\n");
-    kt::ToolRun run = kt::RunTool({"run", program, "first", "second"});
-    ExpectNoCrash(run);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "2 second\n");
+    std::string program = kt::WriteTestFile("arguments.rbs", "Print ArgCount & \" \" & Arg(2) & \" \" & Arg(3)\n");
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"run", program, "first", "second", "--frobnicate"}, {"run", "--", program, "first", "second", "--frobnicate"}}) {
+        kt::ToolRun run = kt::RunTool(args);
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "3 second --frobnicate\n");
+    }
 }
 
 TEST(Run, UsageMistakesAreUsageErrors) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {}, {"run"}, {"run", "--library"}, {"inspect"}, {"--versions"}}) {
+             {}, {"run"}, {"run", "--library"}, {"run", "--"}, {"inspect"}, {"inspect", "--markdown"}}) {
         kt::ToolRun run = kt::RunTool(args);
         EXPECT_EQ(run.exitCode, 2) << args.size();
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(Contains(run.err, "usage: kaprel-host ")) << run.err;
+    }
+}
+
+struct UnknownOptionCase {
+    const char *name;
+    std::vector<std::string> args;  // "PROGRAM" stands for a program that would run
+    const char *option;
+};
+
+// An option no command knows is named, never taken for a program or a
+// library, and nothing runs.
+TEST(Run, AnUnknownOptionIsNamedAndNothingRuns) {
+    std::string program = kt::WriteTestFile("unknown_option.rbs", "Print \"ran\"\n");
+    const UnknownOptionCase cases[] = {
+        {"alone", {"--frobnicate"}, "--frobnicate"},
+        {"short", {"-v"}, "-v"},
+        {"before_a_command", {"--frobnicate", "run", "PROGRAM"}, "--frobnicate"},
+        {"run", {"run", "--frobnicate", "PROGRAM"}, "--frobnicate"},
+        {"run_after_a_library", {"run", "--library", "KaprelText", "-x", "PROGRAM"}, "-x"},
+        {"run_an_inspect_option", {"run", "--markdown", "PROGRAM"}, "--markdown"},
+        {"inspect", {"inspect", "--frobnicate", "KaprelText"}, "--frobnicate"},
+        {"inspect_after_a_library", {"inspect", "KaprelText", "--frobnicate"}, "--frobnicate"},
+        {"inspect_a_run_option", {"inspect", "--library", "KaprelText"}, "--library"},
+    };
+    for (const UnknownOptionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        for (std::string &a : args)
+            if (a == "PROGRAM") a = program;
+        kt::ToolRun run = kt::RunTool(args);
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("kaprel-host: unknown option ") + c.option + " (see --help)\n");
+    }
+    kt::ToolRun command = kt::RunTool({"frobnicate"});
+    EXPECT_EQ(command.exitCode, 2);
+    EXPECT_EQ(command.err, "kaprel-host: unknown command frobnicate (see --help)\n");
+}
+
+// "--" ends the options, so a name that starts with "-" can still be given.
+TEST(Run, AfterTwoDashesNothingIsAnOption) {
+    kt::ToolRun inspect = kt::RunTool({"inspect", "--", "KaprelText"});
+    EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
+    EXPECT_EQ(inspect.out.compare(0, 11, "KaprelText\n"), 0) << inspect.out;
+    kt::ToolRun dashed = kt::RunTool({"inspect", "--", "-KaprelText"});
+    EXPECT_EQ(dashed.exitCode, 1);
+    EXPECT_TRUE(Contains(dashed.err, "kaprel-host: cannot load -KaprelText: there is no -KaprelText")) << dashed.err;
+}
+
+// A folder where a file belongs is called one, with or without a trailing
+// separator, for the program and for a library.
+TEST(Run, AFolderIsCalledAFolder) {
+    std::string folder = kt::TestOutFolder();
+    std::string program = kt::WriteTestFile("beside_a_folder.rbs", "Print \"never\"\n");
+    for (const std::string &path : {folder, folder + "/"}) {
+        SCOPED_TRACE(path);
+        kt::ToolRun asProgram = kt::RunTool({"run", path});
+        ExpectNoCrash(asProgram);
+        EXPECT_EQ(asProgram.exitCode, 2);
+        EXPECT_EQ(asProgram.err, "kaprel-host: cannot read the program " + path + ": it is a folder\n");
+
+        kt::ToolRun asLibrary = kt::RunTool({"run", "--library", path, program});
+        ExpectNoCrash(asLibrary);
+        EXPECT_EQ(asLibrary.exitCode, 2);
+        EXPECT_EQ(asLibrary.out, "");
+        EXPECT_EQ(LoadReason(asLibrary, path), "it is a folder") << asLibrary.err;
+
+        kt::ToolRun inspected = kt::RunTool({"inspect", path});
+        EXPECT_EQ(inspected.exitCode, 1);
+        EXPECT_EQ(LoadReason(inspected, path), "it is a folder") << inspected.err;
+    }
+    // A program's own reading of a folder says so too.
+    std::string reader = kt::WriteTestFile("reads_a_folder.rbs", "Dim s As String = ReadFile(Arg(1))\n");
+    kt::ToolRun read = kt::RunTool({"run", reader, folder});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(Contains(read.err, "cannot read the file " + folder + ": it is a folder")) << read.err;
+}
+
+struct ByteOrderMarkCase {
+    const char *name;
+    std::string program;
+    int exitCode;
+    const char *printed;
+    const char *where;  // ":line:column: kind" of the mistake, or ""
+};
+
+// A UTF-8 byte-order mark, as Notepad saves one, is skipped at the start of
+// a program and only there; columns on the first line count from after it.
+TEST(Run, AByteOrderMarkStartsAProgramUnseen) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const ByteOrderMarkCase cases[] = {
+        {"at_the_start", bom + "Print \"a\"\r\nPrint kpl_Mid(\"abc\", 2)\r\n", 0, "a\nbc\n", ""},
+        {"alone", bom, 0, "", ""},
+        {"before_a_comment", bom + "' a comment\nPrint 1\n", 0, "1\n", ""},
+        {"columns_after_it", bom + "Print (1 + 2\n", 3, "", ":1:13: syntax error"},
+        {"on_a_later_line", "Print 1\n" + bom + "Print 2\n", 3, "", ":2:1: syntax error"},
+        {"twice", bom + bom + "Print 1\n", 3, "", ":1:1: syntax error"},
+        {"only_part_of_one", "\xEF\xBB" "Print 1\n", 3, "", ":1:1: syntax error"},
+    };
+    for (const ByteOrderMarkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = kt::WriteTestFile(std::string("bom_") + c.name + ".rbs", c.program);
+        kt::ToolRun run = kt::RunTool({"run", path});
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.printed);
+        if (*c.where) {
+            EXPECT_TRUE(Contains(run.err, path + c.where)) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 

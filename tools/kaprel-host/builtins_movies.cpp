@@ -153,4 +153,8 @@ void LoadStandInQuickTime() {
     rbhost::CountQuickTimeObjects(quickTime);
 }
 
+void RecordQuickTimeCalls(bool on) {
+    if (quickTime) quickTime->RecordCalls(on ? 1 : 0);
+}
+
 }  // namespace lang

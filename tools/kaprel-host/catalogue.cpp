@@ -131,7 +131,8 @@ std::string SetterCode(const Type &type) {
 
 Catalogue::Catalogue() {
     AddRegistered();
-    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins(), PictureBuiltins(), MovieBuiltins()})
+    for (const BuiltinSet &set : {ValueBuiltins(), TextBuiltins(), MemoryBlockBuiltins(), PictureBuiltins(), MovieBuiltins(),
+                                   ProcessBuiltins()})
         AddBuiltins(set);
 }
 

@@ -4,9 +4,30 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace lang {
 
+bool IsFolder(const std::string &path) {
+#ifdef _WIN32
+    // The runtime's stat refuses a folder named with a trailing separator.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
 bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem) {
+    if (IsFolder(path)) {
+        problem = "it is a folder";
+        return false;
+    }
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
         problem = std::strerror(errno);

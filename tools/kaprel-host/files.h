@@ -5,6 +5,9 @@
 
 namespace lang {
 
+// True for a folder (which fopen may open but never reads).
+bool IsFolder(const std::string &path);
+
 // False with the reason in `problem` when the file cannot be read or written.
 bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem);
 bool WriteBytes(const std::string &path, const std::string &bytes, std::string &problem);

@@ -167,6 +167,9 @@ struct Lexer {
     }
 
     void Run() {
+        // Notepad starts a UTF-8 file with a byte-order mark; it is not part
+        // of the program, and columns count from after it.
+        if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) i = lineStart = 3;
         while (i < s.size()) {
             char c = s[i];
             if (c == ' ' || c == '\t') {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/kaprel-host/files.h"
+
 namespace lang {
 
 #ifdef _WIN32
@@ -34,16 +36,16 @@ std::vector<std::string> LibrariesBesideTool() {
 
 rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument) {
     rbhost::LoadedLibrary missing;
-    std::string path = argument;
-    if (argument.find_first_of("/\\") == std::string::npos) {
-        std::string file = argument.find('.') == std::string::npos ? argument + kSuffix : argument;
-        path = ToolFolder() + file;
-        if (!Exists(path)) {
-            missing.problem = "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")";
-            return missing;
-        }
-    } else if (!Exists(path)) {
-        missing.problem = "there is no such file";
+    bool byName = argument.find_first_of("/\\") == std::string::npos;
+    std::string file = byName && argument.find('.') == std::string::npos ? argument + kSuffix : argument;
+    std::string path = byName ? ToolFolder() + file : argument;
+    if (IsFolder(path)) {
+        missing.problem = "it is a folder";
+        return missing;
+    }
+    if (!Exists(path)) {
+        missing.problem = byName ? "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")"
+                                 : "there is no such file";
         return missing;
     }
     return rbhost::LoadPlugin(path);

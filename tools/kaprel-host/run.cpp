@@ -52,7 +52,11 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     }
     if (ReportMisuses(err)) return kHostTrouble;
     // The host's own records of calls would count as the program's leftovers.
+    // Nothing reads them during a run, and a long program would grow with
+    // them, so neither stand-in keeps any.
     rbhost::ResetForTest();
+    rbhost::RecordCalls(false);
+    RecordQuickTimeCalls(false);
 
     Program program;
     Catalogue catalogue;
