@@ -14,7 +14,7 @@ double SplitGridColumns(double x, double step, size_t count, const PlaneView &vi
     ptrdiff_t lastByte = static_cast<ptrdiff_t>(static_cast<size_t>(view.right - view.left - 1) * view.step);
     int32_t rightmost = view.right < width ? view.right : width;  // b counts left of this column
     size_t gathered = 0;
-    bool gathering = true;
+    bool gathering = true, whole = true;
     for (size_t i = 0; i < count; ++i, x = x + step) {
         Split s = Splittable(x, width) ? SplitAt(x) : Split{view.left - 1, 0.0, 0.0};
         if (s.i < view.left || s.i >= view.right) {
@@ -29,11 +29,13 @@ double SplitGridColumns(double x, double step, size_t count, const PlaneView &vi
             columns->fraction[i] = right ? s.f : 0.0;
             columns->rest[i] = s.w;
         }
+        whole = whole && columns->fraction[i] == 0.0 && columns->rest[i] == 1.0;
         gathering = gathering && columns->offset[i] + 3 <= lastByte;
         if (gathering) gathered = i + 1;
     }
     columns->count = count;
     columns->gathered = gathered;
+    columns->whole = whole;
     return x;
 }
 

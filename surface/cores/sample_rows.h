@@ -37,6 +37,7 @@ constexpr size_t kGridColumns = 512;
 struct GridColumns {
     size_t count;     // columns split, at most kGridColumns
     size_t gathered;  // the first `gathered` may be read four bytes from offset[i], all within the row
+    bool whole;       // every column at a whole pixel: b weighs 0 and a 1
     int32_t offset[kGridColumns], next[kGridColumns];
     double fraction[kGridColumns], rest[kGridColumns];
 };
@@ -50,8 +51,8 @@ double SplitGridColumns(double x, double step, size_t count, const PlaneView &vi
 
 // SampleGridRow(view, height, columns, y, out, outStep): the samples
 // of the columns at y, sample i to out[i × outStep]. Rows iy and iy + 1 are
-// read through the view; y outside the picture, or a row iy the view does
-// not hold, gives 0s.
+// read through the view, row iy alone where the one below weighs 0; y
+// outside the picture, or a row iy the view does not hold, gives 0s.
 void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &columns, double y, uint8_t *out,
                    size_t outStep);
 

@@ -29,6 +29,12 @@ inline __m256d Weigh(__m256d a, __m256d b, __m256d c, __m256d d, __m256d fractio
     return _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(d, fraction), below));
 }
 
+// The first two of them, where c and d weigh 0.
+inline __m256d WeighAbove(__m256d a, __m256d b, __m256d fraction, __m256d rest, __m256d above) {
+    __m256d s = _mm256_mul_pd(_mm256_mul_pd(b, fraction), above);
+    return _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(a, rest), above));
+}
+
 // Sums truncated toward zero to their low bytes, as a cast to int32_t and
 // then to uint8_t gives them.
 inline __m128i LowBytes(__m256d v) { return _mm_and_si128(_mm256_cvttpd_epi32(v), _mm_set1_epi32(0xFF)); }
@@ -59,37 +65,54 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
         return;
     }
     double f = y - static_cast<double>(iy), w = 1.0 - f;
-    const uint8_t *upper = view.first + static_cast<ptrdiff_t>(iy - view.top) * view.stride;
     bool down = iy + 1 < height && iy + 1 < view.bottom;
+    double yf = down ? f : 0.0;
+    if (yf == 0.0 && columns.whole && w == 1.0) {  // a's bytes themselves
+        sse2::SampleGridRow(view, height, columns, y, out, outStep);
+        return;
+    }
+    const uint8_t *upper = view.first + static_cast<ptrdiff_t>(iy - view.top) * view.stride;
     const uint8_t *lower = down ? upper + view.stride : upper;
-    const __m256d above = _mm256_set1_pd(w), below = _mm256_set1_pd(down ? f : 0.0);
+    const __m256d above = _mm256_set1_pd(w), below = _mm256_set1_pd(yf);
     const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(8 * view.step));
     const int *up = reinterpret_cast<const int *>(upper), *low = reinterpret_cast<const int *>(lower);
 
+    // With no weight below, c's and d's terms are +0 and leave the sum as it
+    // is, as in the SSE2 form: the row below is not read.
+    bool twoRows = yf != 0.0;
     size_t i = 0;
     for (; i + 8 <= columns.gathered; i += 8) {
         __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(columns.offset + i));
-        __m256i u = _mm256_i32gather_epi32(up, offsets, 1), l = _mm256_i32gather_epi32(low, offsets, 1);
-        __m256i a = Byte0(u), b = ByteAt(u, shift), c = Byte0(l), d = ByteAt(l, shift);
+        __m256i u = _mm256_i32gather_epi32(up, offsets, 1);
+        __m256i a = Byte0(u), b = ByteAt(u, shift);
         const double *fraction = columns.fraction + i, *rest = columns.rest + i;
-        __m256d first = Weigh(Low(a), Low(b), Low(c), Low(d), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest),
-                              below, above);
-        __m256d second = Weigh(High(a), High(b), High(c), High(d), _mm256_loadu_pd(fraction + 4),
-                               _mm256_loadu_pd(rest + 4), below, above);
+        __m256d first, second;
+        if (twoRows) {
+            __m256i l = _mm256_i32gather_epi32(low, offsets, 1);
+            __m256i c = Byte0(l), d = ByteAt(l, shift);
+            first = Weigh(Low(a), Low(b), Low(c), Low(d), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest), below,
+                          above);
+            second = Weigh(High(a), High(b), High(c), High(d), _mm256_loadu_pd(fraction + 4),
+                           _mm256_loadu_pd(rest + 4), below, above);
+        } else {
+            first = WeighAbove(Low(a), Low(b), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest), above);
+            second = WeighAbove(High(a), High(b), _mm256_loadu_pd(fraction + 4), _mm256_loadu_pd(rest + 4), above);
+        }
         __m128i words = _mm_packs_epi32(LowBytes(first), LowBytes(second));
         __m128i bytes = _mm_packus_epi16(words, words);
         if (outStep == 1) _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), bytes);
         else Store(bytes, 8, out + i * outStep, outStep);
     }
     // The rest a byte at a time, as the SSE2 form reads them.
-    const double yf = down ? f : 0.0;
     for (; i < columns.count; ++i) {
         int32_t at = columns.offset[i], next = columns.next[i];
         double fraction = columns.fraction[i], rest = columns.rest[i];
         double s = (upper[next] * fraction) * w;
         s = s + (upper[at] * rest) * w;
-        s = s + (lower[at] * rest) * yf;
-        s = s + (lower[next] * fraction) * yf;
+        if (twoRows) {
+            s = s + (lower[at] * rest) * yf;
+            s = s + (lower[next] * fraction) * yf;
+        }
         out[i * outStep] = static_cast<uint8_t>(static_cast<int32_t>(s));
     }
 }
@@ -118,7 +141,7 @@ void SampleLineRun(const LineSamples &line, int32_t from, int32_t to, const Plan
     const __m256d w = _mm256_set1_pd(static_cast<double>(width)), h = _mm256_set1_pd(static_cast<double>(height));
     // Gathered where left <= ix <= lastGathered and top <= iy < bottom; b
     // counts left of `rightmost`, c and d above `bottommost`.
-    int32_t lastGathered = view.left + static_cast<int32_t>(room / step);
+    int32_t lastGathered = view.left + static_cast<int32_t>(room) / static_cast<int32_t>(step);
     const __m128i left = _mm_set1_epi32(view.left), top = _mm_set1_epi32(view.top);
     const __m128i leftBound = _mm_set1_epi32(view.left - 1), rightBound = _mm_set1_epi32(lastGathered + 1);
     const __m128i topBound = _mm_set1_epi32(view.top - 1), bottomBound = _mm_set1_epi32(view.bottom);

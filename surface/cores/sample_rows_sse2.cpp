@@ -33,6 +33,23 @@ void Weigh(const int32_t *__restrict a, const int32_t *__restrict b, const int32
     }
 }
 
+// With no weight below, c's and d's terms are +0 and leave the sum of the
+// others, which is never −0, as it is: the row below is not read. Where
+// every column is at a whole pixel and y too, that sum is a itself.
+void OneRow(const uint8_t *upper, const GridColumns &columns, double above, uint8_t *out, size_t outStep) {
+    const int32_t *offset = columns.offset, *next = columns.next;
+    if (columns.whole && above == 1.0) {
+        for (size_t i = 0; i < columns.count; ++i) out[i * outStep] = upper[offset[i]];
+        return;
+    }
+    const double *fraction = columns.fraction, *rest = columns.rest;
+    for (size_t i = 0; i < columns.count; ++i) {
+        double s = (upper[next[i]] * fraction[i]) * above;
+        s = s + (upper[offset[i]] * rest[i]) * above;
+        out[i * outStep] = static_cast<uint8_t>(static_cast<int32_t>(s));
+    }
+}
+
 }  // namespace
 
 void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &columns, double y, uint8_t *out,
@@ -46,6 +63,10 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
     bool down = sy.i + 1 < height && sy.i + 1 < view.bottom;
     const uint8_t *lower = down ? upper + view.stride : upper;
     double below = down ? sy.f : 0.0;
+    if (below == 0.0) {
+        OneRow(upper, columns, sy.w, out, outStep);
+        return;
+    }
 
     int32_t a[kChunk], b[kChunk], c[kChunk], d[kChunk];
     uint8_t values[kChunk];
