@@ -2,9 +2,9 @@
 // from the plane's bytes and weighed as the sampling rule weighs them, the
 // same bits as BilinearSample of the whole picture gives, for a row of the
 // resampling grid or a run of a line's samples. Each comes in two forms that
-// give the same bits, SSE2 (plain loops) and AVX2 (gathers, four Doubles at
-// a time, no fused multiply-add); the functions in namespace surface run the
-// AVX2 form where ProcessorRunsAVX2(), the SSE2 form elsewhere.
+// give the same bits, SSE2 (plain loops) and AVX2 (four Doubles at a time,
+// no fused multiply-add); the functions in namespace surface run the AVX2
+// form where ProcessorRunsAVX2(), the SSE2 form elsewhere.
 //
 // The edge rule is the picture's: a neighbour in column `width` or row
 // `height` counts 0 and is not read. What the caller guarantees:
@@ -36,10 +36,13 @@ namespace surface {
 constexpr size_t kGridColumns = 512;
 struct GridColumns {
     size_t count;     // columns split, at most kGridColumns
-    size_t gathered;  // the first `gathered` may be read four bytes from offset[i], all within the row
+    size_t windowed;  // the first `windowed`, by fours, through the 16 bytes from each four's first offset
     bool whole;       // every column at a whole pixel: b weighs 0 and a 1
     int32_t offset[kGridColumns], next[kGridColumns];
     double fraction[kGridColumns], rest[kGridColumns];
+    // For each four windowed: where in its 16 bytes the four a's lie, then
+    // the four b's, each a byte of an int32 whose others are 0x80 (zero).
+    uint8_t picks[kGridColumns / 4][32];
 };
 
 // SplitGridColumns(x, step, count, view, width, &columns) -> the x after the

@@ -1,11 +1,13 @@
 // The AVX2 form of the samples: the operations of the SSE2 form in the same
 // order, four Doubles to a vector; compiled alone with AVX2 and without fused
-// multiply-add. One gather of four bytes from neighbour a's byte takes a and
-// b together (b is `step` bytes on), one from the row below c and d; only
-// samples whose four bytes lie within their row are gathered, the others go
-// to the SSE2 form. It calls no inline function of a shared header: an
-// out-of-line copy compiled here could be the one the linker keeps for every
-// caller, on processors without AVX2 too.
+// multiply-add. A grid row takes four samples' a's and b's from one load of
+// 16 bytes and one shuffle, as the columns' picks say, where their bytes lie
+// that close, further apart a byte at a time; a line's samples take a and
+// b from one gather of four bytes from a's byte (b is `step` bytes on).
+// Only reads that lie within their row are made. It
+// calls no inline function of a shared header: an out-of-line copy compiled
+// here could be the one the linker keeps for every caller, on processors
+// without AVX2 too.
 #include <immintrin.h>
 
 #include "surface/cores/sample_rows.h"
@@ -17,6 +19,7 @@ namespace {
 
 // Four int32s as four Doubles, and the low or high four of eight.
 inline __m256d Doubles(__m128i v) { return _mm256_cvtepi32_pd(v); }
+inline __m256d Doubles(const int32_t *p) { return Doubles(_mm_load_si128(reinterpret_cast<const __m128i *>(p))); }
 inline __m256d Low(__m256i v) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128(v)); }
 inline __m256d High(__m256i v) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)); }
 
@@ -46,10 +49,11 @@ inline void Store(__m128i v, size_t count, uint8_t *out, size_t step) {
     for (size_t k = 0; k < count; ++k) out[k * step] = bytes[k];
 }
 
-// Eight bytes of four-byte reads, the one at `shift` bits and the one below.
-inline __m256i Byte0(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(0xFF)); }
-inline __m256i ByteAt(__m256i v, __m128i shift) {
-    return _mm256_and_si256(_mm256_srl_epi32(v, shift), _mm256_set1_epi32(0xFF));
+// Four a's and four b's as int32s, low half and high half, from the 16
+// bytes at p as picks say.
+inline __m256i Picked(const uint8_t *p, const uint8_t *picks) {
+    __m256i bytes = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    return _mm256_shuffle_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(picks)));
 }
 
 }  // namespace
@@ -59,60 +63,67 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
     // The row's split, as the sampling rule splits it.
     bool inside = y > -1.0 && y < static_cast<double>(height);
     int32_t iy = inside ? static_cast<int32_t>(y) : view.top - 1;
-    if (view.step < 1 || view.step > 3 || columns.gathered < 8 || iy < view.top || iy >= view.bottom ||
-        view.right <= view.left) {
-        sse2::SampleGridRow(view, height, columns, y, out, outStep);
-        return;
-    }
     double f = y - static_cast<double>(iy), w = 1.0 - f;
     bool down = iy + 1 < height && iy + 1 < view.bottom;
     double yf = down ? f : 0.0;
-    if (yf == 0.0 && columns.whole && w == 1.0) {  // a's bytes themselves
+    // The rows it cannot sum, and a's bytes themselves, as the SSE2 form has them.
+    if (iy < view.top || iy >= view.bottom || view.right <= view.left || (yf == 0.0 && columns.whole && w == 1.0)) {
         sse2::SampleGridRow(view, height, columns, y, out, outStep);
         return;
     }
     const uint8_t *upper = view.first + static_cast<ptrdiff_t>(iy - view.top) * view.stride;
     const uint8_t *lower = down ? upper + view.stride : upper;
     const __m256d above = _mm256_set1_pd(w), below = _mm256_set1_pd(yf);
-    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(8 * view.step));
-    const int *up = reinterpret_cast<const int *>(upper), *low = reinterpret_cast<const int *>(lower);
 
     // With no weight below, c's and d's terms are +0 and leave the sum as it
     // is, as in the SSE2 form: the row below is not read.
     bool twoRows = yf != 0.0;
     size_t i = 0;
-    for (; i + 8 <= columns.gathered; i += 8) {
-        __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(columns.offset + i));
-        __m256i u = _mm256_i32gather_epi32(up, offsets, 1);
-        __m256i a = Byte0(u), b = ByteAt(u, shift);
+    for (; i + 8 <= columns.windowed; i += 8) {
+        const uint8_t *picks = columns.picks[i / 4];
+        int32_t base = columns.offset[i], next = columns.offset[i + 4];
+        __m256i ab = Picked(upper + base, picks), ef = Picked(upper + next, picks + 32);
         const double *fraction = columns.fraction + i, *rest = columns.rest + i;
         __m256d first, second;
         if (twoRows) {
-            __m256i l = _mm256_i32gather_epi32(low, offsets, 1);
-            __m256i c = Byte0(l), d = ByteAt(l, shift);
-            first = Weigh(Low(a), Low(b), Low(c), Low(d), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest), below,
-                          above);
-            second = Weigh(High(a), High(b), High(c), High(d), _mm256_loadu_pd(fraction + 4),
+            __m256i cd = Picked(lower + base, picks), gh = Picked(lower + next, picks + 32);
+            first = Weigh(Low(ab), High(ab), Low(cd), High(cd), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest),
+                          below, above);
+            second = Weigh(Low(ef), High(ef), Low(gh), High(gh), _mm256_loadu_pd(fraction + 4),
                            _mm256_loadu_pd(rest + 4), below, above);
         } else {
-            first = WeighAbove(Low(a), Low(b), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest), above);
-            second = WeighAbove(High(a), High(b), _mm256_loadu_pd(fraction + 4), _mm256_loadu_pd(rest + 4), above);
+            first = WeighAbove(Low(ab), High(ab), _mm256_loadu_pd(fraction), _mm256_loadu_pd(rest), above);
+            second = WeighAbove(Low(ef), High(ef), _mm256_loadu_pd(fraction + 4), _mm256_loadu_pd(rest + 4), above);
         }
         __m128i words = _mm_packs_epi32(LowBytes(first), LowBytes(second));
         __m128i bytes = _mm_packus_epi16(words, words);
         if (outStep == 1) _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), bytes);
         else Store(bytes, 8, out + i * outStep, outStep);
     }
-    // The rest a byte at a time, as the SSE2 form reads them.
+
+    // Columns further apart, and those near the row's end: the neighbours a
+    // byte at a time into contiguous values, then summed four at a time.
+    alignas(32) int32_t a[kGridColumns], b[kGridColumns], c[kGridColumns], d[kGridColumns];
+    for (size_t j = i; j < columns.count; ++j) {
+        a[j] = upper[columns.offset[j]];
+        b[j] = upper[columns.next[j]];
+        c[j] = twoRows ? lower[columns.offset[j]] : 0;
+        d[j] = twoRows ? lower[columns.next[j]] : 0;
+    }
+    for (; i + 4 <= columns.count; i += 4) {
+        const double *fraction = columns.fraction + i, *rest = columns.rest + i;
+        __m256d s = Weigh(Doubles(a + i), Doubles(b + i), Doubles(c + i), Doubles(d + i), _mm256_loadu_pd(fraction),
+                          _mm256_loadu_pd(rest), below, above);
+        __m128i bytes = LowBytes(s);
+        bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+        if (outStep == 1) _mm_storeu_si32(out + i, bytes);
+        else Store(bytes, 4, out + i * outStep, outStep);
+    }
     for (; i < columns.count; ++i) {
-        int32_t at = columns.offset[i], next = columns.next[i];
-        double fraction = columns.fraction[i], rest = columns.rest[i];
-        double s = (upper[next] * fraction) * w;
-        s = s + (upper[at] * rest) * w;
-        if (twoRows) {
-            s = s + (lower[at] * rest) * yf;
-            s = s + (lower[next] * fraction) * yf;
-        }
+        double s = (b[i] * columns.fraction[i]) * w;
+        s = s + (a[i] * columns.rest[i]) * w;
+        s = s + (c[i] * columns.rest[i]) * yf;
+        s = s + (d[i] * columns.fraction[i]) * yf;
         out[i * outStep] = static_cast<uint8_t>(static_cast<int32_t>(s));
     }
 }

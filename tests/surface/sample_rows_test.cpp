@@ -389,31 +389,37 @@ TEST_P(SampleRows, LineRunsAreThoseOfTheSamplingRule) {
     }
 }
 
-// The columns' split: where a four-byte read from a's byte leaves its row,
-// gathering stops; neighbour b counts only inside the picture and the view.
-TEST(SampleRowsColumns, GatheringStopsWhereAReadWouldLeaveTheRow) {
+// The columns' split, at Scale 1 from the middle of the view's first pixel:
+// where a read of sixteen bytes from a four's first a's would leave the
+// row, those reads stop; b of the view's last column counts 0 and is not
+// read.
+TEST(SampleRowsColumns, ReadsStopWhereTheyWouldLeaveTheRow) {
     static surface::GridColumns columns;
     const struct {
         size_t step;
         int32_t left, right, width;
-        int32_t gathered;  // of the columns at x = left, left + 1, …, right − 1
+        size_t windowed;
     } cases[] = {
-        {3, 0, 10, 10, 9},  // the last pixel's b would be the byte after the row
-        {1, 0, 10, 10, 7},  // three bytes after a
-        {3, 4, 5, 10, 0},   // one column
-        {1, 2, 5, 10, 0},
-        {1, 2, 6, 10, 1},
+        {3, 0, 10, 10, 8},   // bytes 0 to 15 and 12 to 27, the row's last
+        {1, 0, 10, 10, 0},   // no sixteen bytes in the row
+        {3, 0, 40, 40, 36},  // the fours from bytes 0, 12, … 96
+        {1, 0, 40, 40, 28},  // from bytes 0, 4, … 24
+        {3, 4, 5, 10, 0},    // one column
+        {1, 2, 6, 10, 0},
     };
     for (const auto &c : cases) {
         PlaneView view = {nullptr, 100, c.step, c.left, 0, c.right, 1};
         size_t n = static_cast<size_t>(c.right - c.left);
         double after = surface::SplitGridColumns(c.left + 0.5, 1.0, n, view, c.width, &columns);
-        EXPECT_EQ(after, c.left + 0.5 + static_cast<double>(n));
-        EXPECT_EQ(columns.gathered, static_cast<size_t>(c.gathered)) << "step " << c.step << ", " << c.left << " to " << c.right;
-        EXPECT_EQ(columns.fraction[n - 1], 0.0) << "b of the view's last column counts 0";
-        EXPECT_EQ(columns.next[n - 1], columns.offset[n - 1]) << "and is not read";
+        std::ostringstream what;
+        what << "step " << c.step << ", columns " << c.left << " to " << c.right;
+        EXPECT_EQ(after, c.left + 0.5 + static_cast<double>(n)) << what.str();
+        EXPECT_EQ(columns.windowed, c.windowed) << what.str();
+        EXPECT_FALSE(columns.whole) << what.str();
+        EXPECT_EQ(columns.fraction[n - 1], 0.0) << what.str();
+        EXPECT_EQ(columns.next[n - 1], columns.offset[n - 1]) << what.str();
         if (n > 1) {
-            EXPECT_EQ(columns.fraction[n - 2], 0.5);
+            EXPECT_EQ(columns.fraction[n - 2], 0.5) << what.str();
         }
     }
 }
