@@ -16,6 +16,13 @@
 // Nothing else is read: no padding, no byte past a row's last pixel, nor
 // before its first, so the last pixels of the last row in memory need no
 // slack after them. A sample whose own pixel the view does not hold gives 0.
+//
+// The grid's fill, by chunks of at most kGridColumns columns:
+//   x = SplitGridColumns(x, grid.step, grid.columns − first, planes[0], width, &columns);
+//   then for each row j at its y, for each plane k:
+//   SampleGridRow(planes[k], height, columns, y, channel k of row j at column first, its step);
+// a line, or the part of it a band holds:
+//   SampleLineRun(line, from, to, planes[k], width, height, row + from × 3 + k, 3).
 #pragma once
 
 #include <cstddef>
@@ -32,7 +39,8 @@ namespace surface {
 // byte of neighbour a from a row's pixel `left`; next[i] that of neighbour b
 // where b counts, else offset[i]; fraction[i] the split's f where b counts,
 // else 0.0 (b × 0 and 0 × f are the same zero); rest[i] the split's w. A
-// column outside the picture or the view has weights 0 and gives 0.
+// column outside the picture or the view has weights 0 and gives 0. About
+// 16 KB: one per fill, not one per row.
 constexpr size_t kGridColumns = 512;
 struct GridColumns {
     size_t count;     // columns split, at most kGridColumns

@@ -34,7 +34,9 @@ constexpr uint8_t kSentinel = 0xAA;
 constexpr size_t kPage = 4096;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-const double kNearOne = std::nextafter(1.0, 0.0);
+// Fractions near 1: the Double below 1, and one that keeps its fraction
+// under additions of whole pixels to a position up to 4096.
+const double kNearOne = std::nextafter(1.0, 0.0), kNearOneKept = 1.0 - std::ldexp(1.0, -40);
 
 // Sample counts: every count up to 40 (each vector tail), and longer ones.
 std::vector<int32_t> Counts() {
@@ -134,9 +136,8 @@ public:
             uint8_t *row = lowest + static_cast<ptrdiff_t>(layout.bottomUp ? rows - 1 - r : r) * stride;
             for (size_t i = 0; i + 1 < columns; ++i)  // the other planes' bytes between pixels
                 for (size_t k = 1; k < layout.step; ++k) row[i * layout.step + k] = static_cast<uint8_t>(byte(random));
-            for (size_t i = 0; i < columns; ++i)
-                row[i * layout.step] =
-                    plane[(static_cast<size_t>(box.top) + r) * static_cast<size_t>(w) + static_cast<size_t>(box.left) + i];
+            const uint8_t *values = &plane[(static_cast<size_t>(box.top) + r) * static_cast<size_t>(w)];
+            for (size_t i = 0; i < columns; ++i) row[i * layout.step] = values[static_cast<size_t>(box.left) + i];
         }
         view_.first = lowest + (layout.bottomUp ? static_cast<ptrdiff_t>(rows - 1) * stride : 0);
         view_.stride = layout.bottomUp ? -stride : stride;
@@ -206,8 +207,10 @@ const char *Described(Held held) {
 // The picture at the top left of a buffer `w + 1` wide and a row higher.
 Bytes PictureIn(const Bytes &buffer, int32_t w, int32_t h) {
     Bytes picture;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) picture.push_back(buffer[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)]);
+    for (size_t y = 0; y < static_cast<size_t>(h); ++y) {
+        auto row = buffer.begin() + static_cast<ptrdiff_t>(y * static_cast<size_t>(w + 1));
+        picture.insert(picture.end(), row, row + w);
+    }
     return picture;
 }
 
@@ -252,7 +255,7 @@ const Columns kColumns[] = {
     {0.0, 1.0},       // every fraction 0
     {0.25, 1.0},      // the same fraction
     {0.5, 0.5},       // every other fraction 0
-    {kNearOne, 1.0},  // fractions near 1
+    {kNearOneKept, 1.0},  // fractions near 1
     {3.1, 1.0 / 3.0}, // fractions reached by additions
     {1.7, 2.3},       // samples further apart than pixels
 };
@@ -284,9 +287,10 @@ TEST_P(SampleRows, GridRowsAreThoseOfTheSamplingRule) {
                 int32_t w = std::max(1, static_cast<int32_t>(last) + 1 + margin);
                 const int32_t h = 5;
                 Bytes buffer = RandomPlane(w + 1, h + 1, random), plane = PictureIn(buffer, w, h);
-                // Rows: the first, one with fraction 0, near 1, a half, the
+                // Rows: the first, one with fraction 0, two near 1, a half, the
                 // last row itself and within it, above the first, and outside.
-                const double ys[] = {0.0, 2.0, 1.0 + kNearOne, 2.5, h - 1.0, h - 0.5, -0.5, -1.0, h, kNaN};
+                const double ys[] = {0.0, 2.0, std::nextafter(2.0, 0.0), kNearOne, 2.5, h - 1.0, h - 0.5,
+                                     -0.5, -1.0, h, kNaN};
                 for (double y : ys)
                     for (Held what : kHeld)
                         for (const Layout &layout : kLayouts) {
@@ -335,7 +339,7 @@ const Line kLines[] = {
     {"diagonal up and left", 40, 40, {39.0, 39.0, -0.5, -0.5, 0}},
     {"steep", 9, 80, {1.0, 0.0, 0.09, 0.99, 0}},
     {"whole pixels", 50, 50, {0.0, 0.0, 1.0, 1.0, 0}},
-    {"fractions near 1", 50, 3, {kNearOne, kNearOne, 1.0, 0.0, 0}},
+    {"fractions near 1", 50, 3, {kNearOneKept, kNearOne, 1.0, 0.0, 0}},
     {"from just above 1 − 1 into the picture", 50, 3, {-0.75, -0.25, 0.5, 0.01, 0}},
     {"out through the right edge", 20, 5, {10.0, 1.0, 0.37, 0.01, 0}},
     {"out through the top edge", 5, 20, {2.0, 10.0, 0.1, -0.41, 0}},
@@ -370,7 +374,8 @@ TEST_P(SampleRows, LineRunsAreThoseOfTheSamplingRule) {
                             double x, y;
                             surface::LinePosition(l.line, i, &x, &y);
                             needed.Add(x, y, l.w, l.h);
-                            expected.push_back(static_cast<uint8_t>(surface::BilinearSample(plane.data(), l.w, l.h, x, y)));
+                            expected.push_back(
+                                static_cast<uint8_t>(surface::BilinearSample(plane.data(), l.w, l.h, x, y)));
                         }
                         HeldBox held(pages, buffer, l.w + 1, BoxOf(what, needed.box(), l.w, l.h), layout, random);
                         ASSERT_TRUE(held.ok());
