@@ -19,7 +19,7 @@ namespace {
 
 // Four int32s as four Doubles, and the low or high four of eight.
 inline __m256d Doubles(__m128i v) { return _mm256_cvtepi32_pd(v); }
-inline __m256d Doubles(const int32_t *p) { return Doubles(_mm_load_si128(reinterpret_cast<const __m128i *>(p))); }
+inline __m256d Doubles(const int32_t *p) { return Doubles(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))); }
 inline __m256d Low(__m256i v) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128(v)); }
 inline __m256d High(__m256i v) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)); }
 
@@ -44,8 +44,8 @@ inline __m128i LowBytes(__m256d v) { return _mm_and_si128(_mm256_cvttpd_epi32(v)
 
 // The first `count` bytes of v to out, out + step, …
 inline void Store(__m128i v, size_t count, uint8_t *out, size_t step) {
-    alignas(16) uint8_t bytes[16];
-    _mm_store_si128(reinterpret_cast<__m128i *>(bytes), v);
+    uint8_t bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), v);
     for (size_t k = 0; k < count; ++k) out[k * step] = bytes[k];
 }
 
@@ -103,7 +103,7 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
 
     // Columns further apart, and those near the row's end: the neighbours a
     // byte at a time into contiguous values, then summed four at a time.
-    alignas(32) int32_t a[kGridColumns], b[kGridColumns], c[kGridColumns], d[kGridColumns];
+    int32_t a[kGridColumns], b[kGridColumns], c[kGridColumns], d[kGridColumns];
     for (size_t j = i; j < columns.count; ++j) {
         a[j] = upper[columns.offset[j]];
         b[j] = upper[columns.next[j]];
