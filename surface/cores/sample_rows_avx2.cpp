@@ -42,11 +42,17 @@ inline __m256d WeighAbove(__m256d a, __m256d b, __m256d fraction, __m256d rest, 
 // then to uint8_t gives them.
 inline __m128i LowBytes(__m256d v) { return _mm_and_si128(_mm256_cvttpd_epi32(v), _mm_set1_epi32(0xFF)); }
 
-// The first `count` bytes of v to out, out + step, …
+// The first four or eight bytes of v to out, out + step, …, taken from
+// the registers rather than through memory.
+inline void StoreFour(uint32_t bytes, uint8_t *out, size_t step) {
+    out[0] = static_cast<uint8_t>(bytes);
+    out[step] = static_cast<uint8_t>(bytes >> 8);
+    out[2 * step] = static_cast<uint8_t>(bytes >> 16);
+    out[3 * step] = static_cast<uint8_t>(bytes >> 24);
+}
 inline void Store(__m128i v, size_t count, uint8_t *out, size_t step) {
-    uint8_t bytes[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), v);
-    for (size_t k = 0; k < count; ++k) out[k * step] = bytes[k];
+    StoreFour(static_cast<uint32_t>(_mm_cvtsi128_si32(v)), out, step);
+    if (count == 8) StoreFour(static_cast<uint32_t>(_mm_extract_epi32(v, 1)), out + 4 * step, step);
 }
 
 // Four a's and four b's as int32s, low half and high half, from the 16
