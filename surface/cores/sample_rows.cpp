@@ -2,8 +2,8 @@
 // choice between the forms.
 #include "surface/cores/sample_rows.h"
 
-#include "surface/exact_rows.h"
-#include "surface/sampling.h"
+#include "surface/cores/processor.h"
+#include "surface/cores/sampler.h"
 
 namespace surface {
 
@@ -43,7 +43,7 @@ double SplitGridColumns(double x, double step, size_t count, const PlaneView &vi
     int32_t rightmost = view.right < width ? view.right : width;  // b counts left of this column
     bool whole = true;
     for (size_t i = 0; i < count; ++i, x = x + step) {
-        Split s = Splittable(x, width) ? SplitAt(x) : Split{view.left - 1, 0.0, 0.0};
+        Split s = Inside(x, width) ? SplitAt(x) : Split{view.left - 1, 0.0, 0.0};
         if (s.i < view.left || s.i >= view.right) {
             // Weights 0 on the view's first pixel: the sample gives 0.
             columns->offset[i] = columns->next[i] = 0;

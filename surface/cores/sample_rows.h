@@ -28,8 +28,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "surface/line_samples.h"
-#include "surface/plane_view.h"
+#include "surface/cores/line_samples.h"
+#include "surface/cores/plane_view.h"
 
 namespace surface {
 

@@ -2,7 +2,7 @@
 // summed in plain loops the compiler vectorises; the oracle of the AVX2 form
 // and its tails.
 #include "surface/cores/sample_rows.h"
-#include "surface/sampling.h"
+#include "surface/cores/sampler.h"
 
 namespace surface {
 namespace sse2 {
@@ -54,7 +54,7 @@ void OneRow(const uint8_t *upper, const GridColumns &columns, double above, uint
 
 void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &columns, double y, uint8_t *out,
                    size_t outStep) {
-    Split sy = Splittable(y, height) ? SplitAt(y) : Split{view.top - 1, 0.0, 0.0};
+    Split sy = Inside(y, height) ? SplitAt(y) : Split{view.top - 1, 0.0, 0.0};
     const uint8_t *upper = RowOf(view, sy.i);
     if (!upper) {
         for (size_t i = 0; i < columns.count; ++i) out[i * outStep] = 0;
@@ -87,15 +87,13 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
 
 void SampleLineRun(const LineSamples &line, int32_t from, int32_t to, const PlaneView &view, int32_t width,
                    int32_t height, uint8_t *out, size_t outStep) {
-    // The neighbours in column `width` or row `height` are outside the view.
-    PlaneView held = view;
-    if (held.right > width) held.right = width;
-    if (held.bottom > height) held.bottom = height;
     for (int32_t i = from; i < to; ++i, out += outStep) {
         double x, y;
         LinePosition(line, i, &x, &y);
-        bool inside = Splittable(x, width) && Splittable(y, height);
-        *out = static_cast<uint8_t>(inside ? SampleAt(held, SplitAt(x), SplitAt(y)) : 0);
+        bool inside = Inside(x, width) && Inside(y, height);
+        Split sx = inside ? SplitAt(x) : Split{}, sy = inside ? SplitAt(y) : Split{};
+        bool held = inside && Holds(view, sx.i, sy.i);
+        *out = static_cast<uint8_t>(held ? SampleAt(view, PictureSize{width, height}, sx, sy) : 0);
     }
 }
 

@@ -22,8 +22,8 @@
 #endif
 
 #include "surface/cores/sample_rows.h"
-#include "surface/exact_rows.h"
-#include "surface/sampling.h"
+#include "surface/cores/processor.h"
+#include "surface/cores/sampler.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ private:
     uint8_t *base_;
 };
 
-// How a view lays out the plane's pixels: a read-back's rows (step 3, the
+// How a view lays out the plane's pixels: a band's rows (step 3, the
 // other planes' bytes of a pixel not held) or a plane buffer's (step 1);
 // bytes after each row; rows bottom-up; the held bytes against the page
 // after them or the page before them. Which of a pixel's three bytes is the
@@ -175,7 +175,7 @@ Bytes RandomPlane(int32_t w, int32_t h, std::mt19937 &random) {
 class Needed {
 public:
     void Add(double x, double y, int32_t w, int32_t h) {
-        if (!surface::Splittable(x, w) || !surface::Splittable(y, h)) return;
+        if (!surface::Inside(x, w) || !surface::Inside(y, h)) return;
         surface::Split sx = surface::SplitAt(x), sy = surface::SplitAt(y);
         int32_t right = sx.f != 0.0 && sx.i + 1 < w ? sx.i + 2 : sx.i + 1;
         int32_t bottom = sy.f != 0.0 && sy.i + 1 < h ? sy.i + 2 : sy.i + 1;
