@@ -127,14 +127,14 @@ struct MergeWork {
 
 bool MergeBand(const Band bands[], void *context) {
     const MergeWork &work = *static_cast<const MergeWork *>(context);
-    for (int32_t k = 0; k < 3; ++k) {
-        if (!work.walked[k]) continue;
-        const Band &band = bands[k];
-        PlaneView view = PlaneOf(band, k);
-        size_t w = static_cast<size_t>(work.rows.width);
-        for (int32_t y = band.box.top; y < band.box.top + band.box.height; ++y)
+    const Box &box = bands[0].box;  // the same rows in every band of the walk
+    size_t w = static_cast<size_t>(work.rows.width);
+    for (int32_t y = box.top; y < box.top + box.height; ++y)
+        for (int32_t k = 0; k < 3; ++k) {
+            if (!work.walked[k]) continue;
+            PlaneView view = PlaneOf(bands[k], k);
             CopySpaced<3>(RowOf(work.rows, y) + (2 - k), PixelIn(view, 0, y), w, view.step);
-    }
+        }
     return true;
 }
 
@@ -142,10 +142,10 @@ bool FillMerged(const PictureRows &rows, void *context) {
     MergeWork &work = *static_cast<MergeWork *>(context);
     work.rows = rows;
     size_t w = static_cast<size_t>(rows.width);
-    for (int32_t k = 0; k < 3; ++k)
-        if (work.rasters[k].first)
-            for (int32_t y = 0; y < rows.height; ++y)
-                CopySpaced<3>(RowOf(rows, y) + (2 - k), PixelIn(work.rasters[k], 0, y), w, 1);
+    // Row by row, each row's channels while it is at hand.
+    for (int32_t y = 0; y < rows.height; ++y)
+        for (int32_t k = 0; k < 3; ++k)
+            if (work.rasters[k].first) CopySpaced<3>(RowOf(rows, y) + (2 - k), PixelIn(work.rasters[k], 0, y), w, 1);
     // A picture that cannot be drawn contributes nothing, as if it were nil:
     // its channel goes back to 0 and the others are walked again without it.
     Box box = WholeOf({rows.width, rows.height});
