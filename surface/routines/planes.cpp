@@ -23,41 +23,58 @@ bool WalkWhole(PictureReads *reads, int k, BandWork work, void *context) {
     return WalkBands(reads, walked, WholeOf(ReadOf(reads, k)->size), 0, work, context);
 }
 
-// One plane of the k-th picture given into a plane buffer, top row first.
+// Planes of the k-th picture given, each into a plane buffer of its own,
+// top row first, from one walk of the picture.
 struct PlaneWork {
     PictureReads *reads;
     int k;
-    int32_t plane;
-    BYTE *out;
+    int count;  // planes wanted
+    int32_t planes[3];
+    int32_t size;               // of each block
+    BYTE *out[3];               // the bytes of the blocks made so far
+    REALmemoryBlock blocks[3];  // those after the first, which the walk's caller holds
+    int made;
 };
 
-bool CopyPlaneBand(const Band bands[], void *context) {
+bool CopyPlanesBand(const Band bands[], void *context) {
     const PlaneWork &work = *static_cast<const PlaneWork *>(context);
     const Band &band = bands[work.k];
-    PlaneView view = PlaneOf(band, work.plane);
     size_t w = static_cast<size_t>(band.box.width);
     for (int32_t y = band.box.top; y < band.box.top + band.box.height; ++y)
-        CopySpaced<1>(work.out + static_cast<size_t>(y) * w, PixelIn(view, 0, y), w, view.step);
+        for (int i = 0; i < work.count; ++i) {
+            PlaneView view = PlaneOf(band, work.planes[i]);
+            CopySpaced<1>(work.out[i] + static_cast<size_t>(y) * w, PixelIn(view, 0, y), w, view.step);
+        }
     return true;
 }
 
-bool FillPlaneBlock(BYTE *bytes, void *context) {
+// Each block's fill makes the next, and the last one's walks the picture
+// for all of them; a failure anywhere releases them all.
+bool FillPlaneBlocks(BYTE *bytes, void *context) {
     PlaneWork &work = *static_cast<PlaneWork *>(context);
-    work.out = bytes;
-    return WalkWhole(work.reads, work.k, &CopyPlaneBand, &work);
+    work.out[work.made++] = bytes;
+    if (work.made == work.count) return WalkWhole(work.reads, work.k, &CopyPlanesBand, &work);
+    int at = work.made;
+    work.blocks[at] = NewBlock(work.size, &FillPlaneBlocks, &work);
+    return work.blocks[at] != nullptr;
 }
 
-// A new block of stride × height bytes whose first width × height hold the
-// plane of the k-th picture given; the bytes behind them are as the host
-// made them. Nil for a picture that cannot be read, or when no block of
-// that size can be had; nothing is drawn for either.
-REALmemoryBlock PlaneBlock(PictureReads *reads, int k, int32_t plane) {
+// New blocks of stride × height bytes whose first width × height hold the
+// planes asked for of the k-th picture given, blocks[i] plane planes[i];
+// the bytes behind them are as the host made them. None for a picture that
+// cannot be read, or when a block of that size cannot be had; nothing is
+// drawn for either.
+bool PlaneBlocks(PictureReads *reads, int k, const int32_t planes[], int count, REALmemoryBlock blocks[]) {
     PictureRead *read = ReadOf(reads, k);
-    if (!read || !Readable(*read)) return nullptr;
+    if (!read || !Readable(*read)) return false;
     int64_t size = DIBImageSize(read->size.width, read->size.height, 24);
-    if (size > kLargestSize) return nullptr;
-    PlaneWork work{reads, k, plane, nullptr};
-    return NewBlock(static_cast<int32_t>(size), &FillPlaneBlock, &work);
+    if (size > kLargestSize) return false;
+    PlaneWork work{reads, k, count, {}, static_cast<int32_t>(size), {}, {}, 0};
+    for (int i = 0; i < count; ++i) work.planes[i] = planes[i];
+    work.blocks[0] = NewBlock(work.size, &FillPlaneBlocks, &work);
+    if (!work.blocks[0]) return false;
+    for (int i = 0; i < count; ++i) blocks[i] = work.blocks[i];
+    return true;
 }
 
 // One plane of a picture into some channels of the new picture's rows.
@@ -173,7 +190,8 @@ REALmemoryBlock GetPlaneMemoryBlock(REALpicture picture, int32_t plane) {
     if (!IsPlane(plane) || !picture) return nullptr;
     PictureReads reads;
     OpenPictures(&picture, 1, &reads);
-    REALmemoryBlock block = PlaneBlock(&reads, 0, plane);
+    REALmemoryBlock block = nullptr;
+    PlaneBlocks(&reads, 0, &plane, 1, &block);
     ClosePictures(&reads);
     return block;
 }
@@ -244,18 +262,31 @@ REALpicture MergePlanePicture(REALpicture r, REALpicture g, REALpicture b) {
     MergeWork work{&reads, {}, {}, {}};
     REALmemoryBlock blocks[3] = {nullptr, nullptr, nullptr};
     bool fits = size.width > 0 && size.height > 0;
-    int64_t n = static_cast<int64_t>(size.width) * size.height;
+    bool blocked[3] = {};
     for (int k = 0; k < 3 && fits; ++k) {
         const PictureRead *read = ReadOf(&reads, k);
         if (!read || !Readable(*read)) continue;
-        if (read->size.width == size.width && read->size.height >= size.height) {
-            work.walked[k] = true;
-            continue;
+        if (read->size.width == size.width && read->size.height >= size.height) work.walked[k] = true;
+        else blocked[k] = true;
+    }
+    // Each such picture read once for every channel it is given for.
+    int64_t n = static_cast<int64_t>(size.width) * size.height;
+    for (int k = 0; k < 3 && fits; ++k) {
+        if (!blocked[k]) continue;
+        int32_t planes[3];
+        int count = 0;
+        for (int j = k; j < 3; ++j)
+            if (blocked[j] && reads.of[j] == reads.of[k]) planes[count++] = j;
+        for (int i = 0; i < count; ++i) blocked[planes[i]] = false;
+        REALmemoryBlock made[3] = {nullptr, nullptr, nullptr};
+        if (!PlaneBlocks(&reads, k, planes, count, made)) continue;  // the channels stay 0
+        for (int i = 0; i < count; ++i) {
+            int j = planes[i];
+            blocks[j] = made[i];
+            const BYTE *bytes = BytesOf(blocks[j]);
+            if (!bytes || host::memoryBlockGetSize(blocks[j]) < n) fits = false;
+            if (bytes) work.rasters[j] = RasterView(bytes, size.width, size.height);
         }
-        blocks[k] = PlaneBlock(&reads, k, k);
-        const BYTE *bytes = BytesOf(blocks[k]);
-        if (blocks[k] && (!bytes || host::memoryBlockGetSize(blocks[k]) < n)) fits = false;
-        if (bytes) work.rasters[k] = RasterView(bytes, size.width, size.height);
     }
     REALpicture result = fits ? NewPicture(size.width, size.height, &FillMerged, &work) : nullptr;
     for (REALmemoryBlock block : blocks) Release(block);

@@ -98,6 +98,10 @@ TEST_F(DrawingsTest, EachPictureIsDrawnOncePerCallAndNothingForARefusal) {
         {"two pictures for three planes",
          [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, P(), Q(), P())); },
          {{P(), whole}, {Q(), whole}}},
+        // Read once into its two planes' blocks, before the first picture is walked.
+        {"a picture of another size for two planes",
+         [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, P(), Other(), Other())); },
+         {{Other(), At(0, 0, 5, 6)}, {P(), whole}}},
         {"three nil planes", [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, nil, nil, nil)); }, {}},
         {"a distribution", OnP(st::kGetIntensityDistribution, P(), 0, M()), {{P(), whole}, {M(), whole}}},
         {"the picture as its own area", OnP(st::kGetIntensityDistribution, P(), 1, P()), {{P(), whole}}},
