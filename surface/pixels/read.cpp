@@ -111,7 +111,8 @@ bool Readable(const PictureRead &read) {
 bool PrepareBands(PictureRead *read, int32_t width, int32_t rows) {
     if (!Readable(*read) || width <= 0 || rows <= 0) return false;
     if (read->wholeRows) return true;  // prepared before, for another walk of the call
-    if (read->screen) return read->section && width <= read->width && rows <= read->rows;
+    if (read->screen)
+        return read->section && (read->previous || read->screenFormat) && width <= read->width && rows <= read->rows;
     read->screen = GetDC(nullptr);
     if (!read->screen) return false;
     read->depth = GetDeviceCaps(read->screen, BITSPIXEL) * GetDeviceCaps(read->screen, PLANES);
@@ -143,7 +144,8 @@ bool PrepareBands(PictureRead *read, int32_t width, int32_t rows) {
 bool DrawBand(PictureRead *read, Box box, Band *band) {
     if (read->wholeRows) {
         ptrdiff_t stride = static_cast<ptrdiff_t>(DIBStride(read->size.width, 24));
-        const BYTE *top = read->wholeRows + static_cast<size_t>(read->size.height - 1 - box.top) * static_cast<size_t>(stride);
+        const BYTE *top =
+            read->wholeRows + static_cast<size_t>(read->size.height - 1 - box.top) * static_cast<size_t>(stride);
         *band = Band{top + 3 * static_cast<size_t>(box.left), -stride, box};
         return true;
     }

@@ -12,7 +12,8 @@ namespace surface {
 inline PlaneView PlaneOf(const Band &band, int32_t plane) {
     if (!band.top) return PlaneView{};
     const Box &b = band.box;
-    return {band.top + (2 - plane), band.stride, 3, b.left, b.top, b.left + b.width, b.top + b.height};  // stored B, G, R
+    const BYTE *first = band.top + (2 - plane);  // stored blue, green, red
+    return {first, band.stride, 3, b.left, b.top, b.left + b.width, b.top + b.height};
 }
 
 // The band's row y of the picture, from its left pixel.

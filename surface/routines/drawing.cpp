@@ -58,7 +58,8 @@ REALpicture BlendPictures(REALpicture receiver, REALpicture source, REALpicture 
     PictureReads reads;
     OpenPictures(pictures, mask ? 3 : 2, &reads);
     PictureSize size = ReadOf(&reads, kReceiver)->size;
-    bool sized = SameSize(ReadOf(&reads, kSource)->size, size) && (!mask || SameSize(ReadOf(&reads, kMask)->size, size));
+    bool sized =
+        SameSize(ReadOf(&reads, kSource)->size, size) && (!mask || SameSize(ReadOf(&reads, kMask)->size, size));
     BlendWork work{&reads, {}, mask != nullptr, BlendOpacity(opacity)};
     REALpicture result = sized && Readable(*ReadOf(&reads, kReceiver))
                              ? NewPicture(size.width, size.height, &FillBlend, &work)

@@ -31,7 +31,8 @@ void SampleBand(const LineWork &work, const Band &band, int32_t k, int32_t n) {
     PictureSize size = work.read->size;
     BYTE *out = work.out + static_cast<size_t>(from) * work.step;
     for (int p = 0; p < work.planeCount; ++p)
-        SampleLineRun(work.line, from, to + 1, PlaneOf(band, work.planes[p]), size.width, size.height, out + p, work.step);
+        SampleLineRun(work.line, from, to + 1, PlaneOf(band, work.planes[p]), size.width, size.height, out + p,
+                      work.step);
 }
 
 // The line's samples band by band down its box, each band drawing only the

@@ -128,7 +128,8 @@ REALpicture Reordered(REALpicture picture, int32_t r, int32_t g, int32_t b) {
     OpenPictures(&picture, 1, &reads);
     ReorderWork work{&reads, {}, r, g, b};
     PictureSize size = reads.reads[0].size;
-    REALpicture result = Readable(reads.reads[0]) ? NewPicture(size.width, size.height, &FillReordered, &work) : nullptr;
+    REALpicture result =
+        Readable(reads.reads[0]) ? NewPicture(size.width, size.height, &FillReordered, &work) : nullptr;
     ClosePictures(&reads);
     return result;
 }
@@ -166,7 +167,8 @@ bool FillMerged(const PictureRows &rows, void *context) {
     // A picture that cannot be drawn contributes nothing, as if it were nil:
     // its channel goes back to 0 and the others are walked again without it.
     Box box = WholeOf({rows.width, rows.height});
-    while ((work.walked[0] || work.walked[1] || work.walked[2]) && !WalkBands(work.reads, work.walked, box, 0, &MergeBand, &work)) {
+    while ((work.walked[0] || work.walked[1] || work.walked[2]) &&
+           !WalkBands(work.reads, work.walked, box, 0, &MergeBand, &work)) {
         bool dropped = false;
         for (int32_t k = 0; k < 3; ++k) {
             if (!work.walked[k] || !ReadOf(work.reads, k)->failed) continue;

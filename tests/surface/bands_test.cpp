@@ -22,7 +22,8 @@ constexpr int64_t kResult = 40 + Stride(kWidth, 24) * kHeight;
 std::vector<uint32_t> Pattern(int seed) {
     std::vector<uint32_t> pixels;
     for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x) pixels.push_back(Rgb((x + seed) % 256, (y * 3 + seed) % 256, (x ^ y) % 256));
+        for (int32_t x = 0; x < kWidth; ++x)
+            pixels.push_back(Rgb((x + seed) % 256, (y * 3 + seed) % 256, (x ^ y) % 256));
     return pixels;
 }
 

@@ -71,7 +71,8 @@ TEST_F(ReadsTest, APictureTheRectangleCannotDescribeGivesNilWithoutDrawing) {
 }
 
 TEST_F(ReadsTest, OnePlaneAsAllThreeGivesItsGreyPicture) {
-    kt::Owned picture = kt::MakePicture(5, 1, {Rgb(10, 20, 30), Rgb(40, 50, 60), Rgb(70, 80, 90), Rgb(1, 2, 3), Rgb(4, 5, 6)});
+    kt::Owned picture =
+        kt::MakePicture(5, 1, {Rgb(10, 20, 30), Rgb(40, 50, 60), Rgb(70, 80, 90), Rgb(1, 2, 3), Rgb(4, 5, 6)});
     kt::Owned plane = PlaneOf(picture.get(), 1);
     ASSERT_TRUE(plane);
     void *p = plane.as<void *>();
