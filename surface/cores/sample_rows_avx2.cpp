@@ -2,12 +2,11 @@
 // order, four Doubles to a vector; compiled alone with AVX2 and without fused
 // multiply-add. A grid row takes four samples' a's and b's from one load of
 // 16 bytes and one shuffle, as the columns' picks say, where their bytes lie
-// that close, further apart a byte at a time; a line's samples take a and
-// b from one gather of four bytes from a's byte (b is `step` bytes on).
-// Only reads that lie within their row are made. It
-// calls no inline function of a shared header: an out-of-line copy compiled
-// here could be the one the linker keeps for every caller, on processors
-// without AVX2 too.
+// that close, and further apart a byte at a time; a line's samples take a
+// and b from one gather of four bytes from a's byte (b is `step` bytes on).
+// Only reads that lie within their row are made. It calls no inline
+// function of a shared header: an out-of-line copy compiled here could be
+// the one the linker keeps for every caller, on processors without AVX2 too.
 #include <immintrin.h>
 
 #include "surface/cores/sample_rows.h"
