@@ -178,7 +178,9 @@ TEST_F(BlendingTest, TheLimitsOfTheWeightCopyOnePictureOrTheOther) {
     EXPECT_EQ(kt::PicturePixels(checkerMask.get()), checker) << "the mask changed";
 }
 
-TEST_F(BlendingTest, SizesAreReadThenEachPictureDrawnOnceInOrder) {
+// Each description is locked once, for the whole call, and each picture
+// drawn once, in order, before the host takes the new picture's DIB over.
+TEST_F(BlendingTest, EachDescriptionIsLockedOnceAndEachPictureDrawnOnceInOrder) {
     kt::Owned receiver = kt::MakePicture(3, 2, Pattern(3, 2, 1)), source = kt::MakePicture(3, 2, Pattern(3, 2, 2));
     kt::Owned mask = kt::MakePicture(3, 2, kt::Fill(3, 2, Grey(128)));
     const void *r = receiver.get(), *s = source.get(), *m = mask.get();
@@ -188,17 +190,14 @@ TEST_F(BlendingTest, SizesAreReadThenEachPictureDrawnOnceInOrder) {
         std::vector<std::pair<std::string, const void *>> calls;
     } kCases[] = {
         {Form::MaskOpacity, m,
-         {{"lockPictureDescription", r}, {"unlockPictureDescription", r}, {"lockPictureDescription", s},
-          {"unlockPictureDescription", s}, {"lockPictureDescription", m}, {"unlockPictureDescription", m},
-          {"lockPictureDescription", r}, {"drawPicturePrimitive", r}, {"unlockPictureDescription", r},
-          {"lockPictureDescription", s}, {"drawPicturePrimitive", s}, {"unlockPictureDescription", s},
-          {"lockPictureDescription", m}, {"drawPicturePrimitive", m}, {"unlockPictureDescription", m},
-          {"REALBuildPictureFromDIB", nullptr}}},
+         {{"lockPictureDescription", r}, {"lockPictureDescription", s}, {"lockPictureDescription", m},
+          {"drawPicturePrimitive", r}, {"drawPicturePrimitive", s}, {"drawPicturePrimitive", m},
+          {"REALBuildPictureFromDIB", nullptr}, {"unlockPictureDescription", r}, {"unlockPictureDescription", s},
+          {"unlockPictureDescription", m}}},
         {Form::Opacity, nullptr,
-         {{"lockPictureDescription", r}, {"unlockPictureDescription", r}, {"lockPictureDescription", s},
-          {"unlockPictureDescription", s}, {"lockPictureDescription", r}, {"drawPicturePrimitive", r},
-          {"unlockPictureDescription", r}, {"lockPictureDescription", s}, {"drawPicturePrimitive", s},
-          {"unlockPictureDescription", s}, {"REALBuildPictureFromDIB", nullptr}}},
+         {{"lockPictureDescription", r}, {"lockPictureDescription", s}, {"drawPicturePrimitive", r},
+          {"drawPicturePrimitive", s}, {"REALBuildPictureFromDIB", nullptr}, {"unlockPictureDescription", r},
+          {"unlockPictureDescription", s}}},
     };
     for (const auto &c : kCases) {
         SCOPED_TRACE(FormName(c.form));
@@ -206,10 +205,13 @@ TEST_F(BlendingTest, SizesAreReadThenEachPictureDrawnOnceInOrder) {
         kt::Owned blend = Draw(c.form, r, s, c.mask, 0.5);
         ASSERT_TRUE(blend);
         std::vector<std::pair<std::string, const void *>> calls;
-        for (const rbhost::Call &call : rbhost::CallLog())
+        std::string handedOver;
+        for (const rbhost::Call &call : rbhost::CallLog()) {
             calls.emplace_back(call.service, call.service == "REALBuildPictureFromDIB" ? nullptr : call.object);
+            if (call.service == "REALBuildPictureFromDIB") handedOver = call.detail;
+        }
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(rbhost::CallLog().back().detail, "1") << "the host takes the receiver's DIB over";
+        EXPECT_EQ(handedOver, "1") << "the host takes the receiver's DIB over";
     }
 }
 

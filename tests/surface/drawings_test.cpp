@@ -1,7 +1,8 @@
-// What each routine asks the host to draw: every picture once per call, the
-// point, line and region routines only the box they read (the picture at
-// its full size, drawn at minus the box's corner), nothing for a call that
-// is refused; and how the drawing is read back at each screen depth.
+// What each routine asks the host to draw, for pictures that fit one band of
+// rows: every picture once per call, the point, line and region routines
+// only the box they read (the picture at its full size, drawn at minus the
+// box's corner), nothing for a call that is refused; and how the drawing is
+// read back at each screen depth. Taller pictures are in bands_test.cpp.
 #include <functional>
 #include <limits>
 
@@ -97,6 +98,10 @@ TEST_F(DrawingsTest, EachPictureIsDrawnOncePerCallAndNothingForARefusal) {
         {"two pictures for three planes",
          [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, P(), Q(), P())); },
          {{P(), whole}, {Q(), whole}}},
+        // Read once into its two planes' blocks, before the first picture is walked.
+        {"a picture of another size for two planes",
+         [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, P(), Other(), Other())); },
+         {{Other(), At(0, 0, 5, 6)}, {P(), whole}}},
         {"three nil planes", [&] { rbhost::Release(kt::CallGlobal<void *>(st::kMergePlanePicture, nil, nil, nil)); }, {}},
         {"a distribution", OnP(st::kGetIntensityDistribution, P(), 0, M()), {{P(), whole}, {M(), whole}}},
         {"the picture as its own area", OnP(st::kGetIntensityDistribution, P(), 1, P()), {{P(), whole}}},
@@ -172,40 +177,37 @@ TEST_F(DrawingsTest, AResultNoDIBCouldHoldGivesNilBeforeAnythingIsMade) {
 }
 
 #ifndef _WIN32
-// How a drawing is read back at each depth of the screen: a DIB section at 24
-// and 32 bits; below, a bitmap of the screen's format copied and read, of the
-// box at 16 bits and of the whole picture at 8, where colours may depend on
-// where a pixel is drawn.
+// How a drawing is read back at each depth of the screen: into a DIB section
+// at 24 and 32 bits; at 16 into a bitmap of the screen's format, read back
+// into the section, for the box alone; at 8, where colours may depend on
+// where a pixel is drawn, through a bitmap of the screen's format copied
+// and read, of the whole picture.
 TEST_F(DrawingsTest, EachScreenDepthReadsBackByItsOwnRoute) {
+    const char *kSteps[] = {"CreateDIBSection", "PatBlt", "CreateCompatibleBitmap", "CreateDIBitmap", "BitBlt", "GetDIBits"};
     const struct {
         int depth;
-        bool section;
         std::string drawn;
-    } kDepths[] = {{32, true, At(-3, -2, 2, 5)}, {24, true, At(-3, -2, 2, 5)}, {16, false, At(-3, -2, 2, 5)},
-                   {8, false, At(0, 0, 5, 7)}};
+        int calls[6];
+    } kDepths[] = {{32, At(-3, -2, 2, 5), {1, 1, 0, 0, 0, 0}},
+                   {24, At(-3, -2, 2, 5), {1, 1, 0, 0, 0, 0}},
+                   {16, At(-3, -2, 2, 5), {1, 1, 1, 0, 0, 1}},
+                   {8, At(0, 0, 5, 7), {0, 0, 1, 1, 1, 2}}};
     for (const auto &d : kDepths) {
         SCOPED_TRACE(std::to_string(d.depth) + " bits");
         kt::ScreenDepth depth(d.depth);
-        const char *kSteps[] = {"CreateDIBSection", "PatBlt", "CreateDIBitmap", "BitBlt", "GetDIBits"};
-        int before[5];
-        for (int i = 0; i < 5; ++i) before[i] = KaprelMemoryGdiCalls(kSteps[i]);
+        int before[6];
+        for (int i = 0; i < 6; ++i) before[i] = KaprelMemoryGdiCalls(kSteps[i]);
         rbhost::ClearCallLog();
         st::OnPicture<uint32_t>(st::kGetPixel, P(), 2.5, 3.25);
         EXPECT_EQ(Drawings(), (std::vector<Drawing>{{P(), d.drawn}}));
-        int calls[5];
-        for (int i = 0; i < 5; ++i) calls[i] = KaprelMemoryGdiCalls(kSteps[i]) - before[i];
-        EXPECT_EQ(calls[0], d.section ? 1 : 0) << "CreateDIBSection";
-        EXPECT_EQ(calls[1], d.section ? 1 : 0) << "PatBlt";
-        EXPECT_EQ(calls[2], d.section ? 0 : 1) << "CreateDIBitmap";
-        EXPECT_EQ(calls[3], d.section ? 0 : 1) << "BitBlt";
-        EXPECT_EQ(calls[4], d.section ? 0 : 2) << "GetDIBits";
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(KaprelMemoryGdiCalls(kSteps[i]) - before[i], d.calls[i]) << kSteps[i];
     }
 }
 
-// A call holds at most one read-back of each picture it reads, its result's
-// DIB and one drawing surface at a time (the read-back's own section), as the
-// platform counts global memory and bitmaps.
-TEST_F(DrawingsTest, ACallHoldsOneReadBackPerPictureAndItsResult) {
+// A call holds at most one band of each picture it reads (these pictures fit
+// one band), its result's DIB and one drawing surface at a time (the band's
+// own section), as the platform counts global memory and bitmaps.
+TEST_F(DrawingsTest, ACallHoldsOneBandPerPictureAndItsResult) {
     const int32_t w = 301, h = 200;  // rows that pad
     kt::Owned big = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(10, 20, 30)));
     kt::Owned other = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(40, 50, 60)));
@@ -242,9 +244,9 @@ TEST_F(DrawingsTest, ACallHoldsOneReadBackPerPictureAndItsResult) {
     }
 }
 
-// Every step of the read-back can fail: the call gives what it gives for a
+// Every step of the read can fail: the call gives what it gives for a
 // picture that cannot be read, and nothing is left behind.
-TEST_F(DrawingsTest, WhateverStepOfTheReadBackFailsNothingIsLeft) {
+TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
     kt::Owned a = st::Point(1, 1), b = st::Point(5, 3);
     for (int depth : {32, 16}) {
         SCOPED_TRACE(std::to_string(depth) + " bits");

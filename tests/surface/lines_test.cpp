@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "surface/line_samples.h"
+#include "surface/cores/line_samples.h"
 #include "tests/surface/surface_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the YMM halves saved runs it.
 #include <gtest/gtest.h>
 
-#include "surface/processor.h"
+#include "surface/cores/processor.h"
 
 namespace {
 

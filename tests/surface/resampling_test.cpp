@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "surface/resampling_grid.h"
+#include "surface/cores/grid.h"
 #include "tests/surface/surface_test.h"
 
 namespace {
@@ -178,7 +178,9 @@ TEST(ResamplingGrid, TheFillWritesExactlyTheCountedSamples) {
     const surface::PlaneView view = surface::RasterView(plane.data(), 2, 2);
     const surface::PlaneView planes[3] = {view, view, view};
     const surface::ChannelOut channels[3] = {{red.data(), 11, 1}, {green.data(), 11, 1}, {blue.data(), 11, 1}};
-    surface::FillGrid(grid, planes, channels);
+    surface::GridRows rows = surface::FirstGridRows(grid);
+    surface::FillGrid(grid, {2, 2}, planes, channels, &rows);
+    EXPECT_EQ(rows.next, grid.rows);
     EXPECT_EQ(red[0], 0);
     EXPECT_EQ(red[5], 50) << "x = 0.5";
     EXPECT_EQ(red[10], 99) << "x = 0.9999999999999999, a hair short of 100";

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "surface/sampling.h"
+#include "surface/cores/sampler.h"
 #include "tests/surface/surface_test.h"
 
 namespace {

@@ -1,0 +1,60 @@
+#include "surface/cores/tally.h"
+#include "surface/pixels/read.h"
+#include "surface/pixels/results.h"
+#include "surface/routines/band_planes.h"
+#include "surface/routines/routines.h"
+
+namespace surface {
+
+namespace {
+
+constexpr int32_t kCounters = 256;
+constexpr int32_t kResultSize = 4 * kCounters;
+
+// The picture's plane counted where the area's is 0, the two walked in step.
+struct CountWork {
+    PictureReads *reads;
+    int32_t plane;
+    Tally tally;
+};
+
+bool CountBand(const Band bands[], void *context) {
+    CountWork &work = *static_cast<CountWork *>(context);
+    PlaneView values = PlaneOf(bands[0], work.plane), selection = PlaneOf(bands[1], work.plane);
+    size_t w = static_cast<size_t>(bands[0].box.width);
+    for (int32_t y = bands[0].box.top; y < bands[0].box.top + bands[0].box.height; ++y)
+        CountSelected(PixelIn(values, 0, y), PixelIn(selection, 0, y), w, values.step, &work.tally);
+    return true;
+}
+
+bool FillCounts(BYTE *out, void *context) {
+    CountWork &work = *static_cast<CountWork *>(context);
+    const bool walked[kMostPictures] = {true, true};
+    if (!WalkBands(work.reads, walked, WholeOf(ReadOf(work.reads, 0)->size), 0, &CountBand, &work)) return false;
+    for (int32_t v = 0; v < kCounters; ++v) {  // little-endian
+        uint32_t count = CountOf(work.tally, v);
+        for (int32_t byte = 0; byte < 4; ++byte) out[4 * v + byte] = static_cast<BYTE>(count >> (8 * byte));
+    }
+    return true;
+}
+
+}  // namespace
+
+// p.kpl_GetIntensityDistribution(Plane, Area) -> 256 little-endian 32-bit counters of the plane's values where Area's plane is 0.
+// nil for a Plane other than 0, 1, 2, nil p or Area, an Area of another size (nothing converted) and when a picture or the block cannot be made.
+REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REALpicture area) {
+    if (plane < 0 || plane > 2) return nullptr;
+    if (!picture || !area) return nullptr;
+    // An Area that is the picture itself is read once.
+    const REALpicture pictures[2] = {picture, area};
+    PictureReads reads;
+    OpenPictures(pictures, 2, &reads);
+    PictureSize size = ReadOf(&reads, 0)->size, areaSize = ReadOf(&reads, 1)->size;
+    CountWork work{&reads, plane, {}};
+    bool sameSize = areaSize.width == size.width && areaSize.height == size.height;
+    REALmemoryBlock result = sameSize ? NewBlock(kResultSize, &FillCounts, &work) : nullptr;
+    ClosePictures(&reads);
+    return result;
+}
+
+}  // namespace surface
