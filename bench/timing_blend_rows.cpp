@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "surface/blending.h"
+#include "surface/cores/blend_rows.h"
 
 namespace timing {
 

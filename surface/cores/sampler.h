@@ -66,10 +66,11 @@ inline int32_t Weighted(double a, double b, double c, double d, Split x, Split y
 inline int32_t SampleAt(const PlaneView &plane, PictureSize size, Split x, Split y) {
     const uint8_t *p = PixelIn(plane, x.i, y.i);
     bool right = ReadsNext(x, size.width), down = ReadsNext(y, size.height);
+    ptrdiff_t across = right ? static_cast<ptrdiff_t>(plane.step) : 0, below = down ? plane.stride : 0;
     double a = p[0];
-    double b = right ? p[plane.step] : 0.0;
-    double c = down ? p[plane.stride] : 0.0;
-    double d = right && down ? p[plane.stride + static_cast<ptrdiff_t>(plane.step)] : 0.0;
+    double b = right ? p[across] : 0.0;
+    double c = down ? p[below] : 0.0;
+    double d = right && down ? p[below + across] : 0.0;
     return Weighted(a, b, c, d, x, y);
 }
 

@@ -65,7 +65,9 @@ TEST_F(ReadsTest, APictureTheRectangleCannotDescribeGivesNilWithoutDrawing) {
         rbhost::ClearCallLog();
         kt::Owned copy = st::ObjectOf(st::kChangeRGBtoBGR, picture.get());
         EXPECT_EQ(static_cast<bool>(copy), c.drawn);
-        if (copy) EXPECT_EQ(rbhost::PictureWidth(copy.get()), c.width);
+        if (copy) {
+            EXPECT_EQ(rbhost::PictureWidth(copy.get()), c.width);
+        }
         EXPECT_EQ(st::Conversions(), c.drawn ? 1 : 0);
     }
 }
