@@ -1,4 +1,4 @@
-// surface_timing [--repeat N] [SIDE...]: times the floors (D, B1, B2, A1,
+// surface_timing [--repeat N] [SIDE...]: times the floors (D, B1, B2, A1, A1w,
 // A2, H and the blend rows) and every KaprelSurface method on side × side
 // pictures (512, 2048 and 4096 by default), in one run, and prints one
 // table: the least time of N repetitions (7 up to 512, 5 up to 2048, 3

@@ -31,6 +31,7 @@ struct Floors {
     double D = 0;            // the host draws the picture into a fresh whole-picture section
     double B1 = 0, B2 = 0;   // the same pixels read in bands, one plane / the rows copied out
     double A1 = 0, A2 = 0;   // a new w × h MemoryBlock; a fresh 24-bit DIB written once
+    double A1w = 0;          // the new MemoryBlock with its bytes written once
     double H = 0;            // the host's picture built from a 24-bit DIB
     double blendRows = 0;    // the library's blend rows alone, over w × h × 3 bytes
     double maskedBlendRows = 0;

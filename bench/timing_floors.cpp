@@ -7,6 +7,9 @@
 //       offset, one plane of each band copied out into a w × h buffer;
 //   B2  the same, each band's rows copied out into a w × h × 3 buffer;
 //   A1  the host's newMemoryBlock of w × h bytes, and its release;
+//   A1w the same block with each of its bytes written once: what a method
+//       that fills one adds where the host's blocks come untouched (the
+//       stand-in's calloc leaves fresh pages to the first write);
 //   A2  a fresh 24-bit DIB: movable zeroed memory of its size, one write of
 //       its bits, freed;
 //   H   the host's REALBuildPictureFromDIB of a 24-bit DIB of that size.
@@ -38,6 +41,7 @@ using DrawFn = void (*)(HDC, void *, const Rect16 *, int32_t);
 using BuildFn = void *(*)(HGLOBAL, int32_t);
 using NewBlockFn = void *(*)(int32_t);
 using UnlockFn = void (*)(void *);
+using BytesFn = void *(*)(void *);
 
 size_t Stride(int32_t width) { return ((static_cast<size_t>(width) * 24 + 31) / 32) * 4; }
 
@@ -137,6 +141,18 @@ bool NewBlock(int32_t side) {
     return block != nullptr;
 }
 
+// A1w: the block made, each byte written once, released.
+bool NewWrittenBlock(int32_t side) {
+    static NewBlockFn make = reinterpret_cast<NewBlockFn>(rbhost::Resolve("newMemoryBlock"));
+    static BytesFn bytesOf = reinterpret_cast<BytesFn>(rbhost::Resolve("memoryBlockGetPtr"));
+    static UnlockFn release = reinterpret_cast<UnlockFn>(rbhost::Resolve("REALUnlockObject"));
+    void *block = make(side * side);
+    void *bytes = block ? bytesOf(block) : nullptr;
+    if (bytes) std::memset(bytes, 0x80, static_cast<size_t>(side) * static_cast<size_t>(side));
+    if (block) release(block);
+    return bytes != nullptr;
+}
+
 // A2: the packed DIB a method would fill, its header and bits written once.
 bool NewDIB(int32_t side) {
     BITMAPINFOHEADER header = Header(side, side);
@@ -202,6 +218,8 @@ std::vector<Row> FloorRows(const Subjects &subjects) {
 
     rows.push_back(Floor("A1: newMemoryBlock of w × h bytes, released", &Floors::A1,
                          [=] { return Done(NewBlock(side)); }));
+    rows.push_back(Floor("A1w: newMemoryBlock of w × h bytes, each written once, released", &Floors::A1w,
+                         [=] { return Done(NewWrittenBlock(side)); }));
     rows.push_back(Floor("A2: a fresh 24-bit DIB, zeroed, written once, freed", &Floors::A2,
                          [=] { return Done(NewDIB(side)); }));
 
