@@ -46,29 +46,29 @@ local function all_distinct(values)
   return true
 end
 
+-- The entries grouped by one field, and that field's values in the order
+-- they first come.
+local function group_by(entries, field)
+  local groups, keys = {}, {}
+  for _, e in ipairs(entries) do
+    local key = e[field]
+    if not groups[key] then
+      groups[key] = {}
+      keys[#keys + 1] = key
+    end
+    table.insert(groups[key], e)
+  end
+  return groups, keys
+end
+
 -- Anchors named after the method; where a name is registered more than once,
 -- a suffix that tells its entries apart: the class where they are in
 -- different classes, and within one class the parameter names, else the
 -- result type.
 local function assign_anchors(entries)
-  local by_name, names = {}, {}
-  for _, e in ipairs(entries) do
-    if not by_name[e.name] then
-      by_name[e.name] = {}
-      names[#names + 1] = e.name
-    end
-    table.insert(by_name[e.name], e)
-  end
+  local by_name, names = group_by(entries, 'name')
   for _, name in ipairs(names) do
-    local group = by_name[name]
-    local by_owner, owners = {}, {}
-    for _, e in ipairs(group) do
-      if not by_owner[e.owner] then
-        by_owner[e.owner] = {}
-        owners[#owners + 1] = e.owner
-      end
-      table.insert(by_owner[e.owner], e)
-    end
+    local by_owner, owners = group_by(by_name[name], 'owner')
     for _, owner in ipairs(owners) do
       local same = by_owner[owner]
       local params, results = {}, {}

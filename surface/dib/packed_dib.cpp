@@ -22,17 +22,6 @@ WORD SupportedDepth(int64_t bits) {
     return 24;
 }
 
-BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount) {
-    BITMAPINFOHEADER h{};
-    h.biSize = kInfoHeaderSize;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bitCount;
-    h.biCompression = BI_RGB;
-    return h;
-}
-
 // The rows a header announces lie within a block of `size` bytes.
 bool RowsFit(const BYTE *dib, SIZE_T size) {
     if (size < kInfoHeaderSize || HeaderSize(dib) < kInfoHeaderSize) return false;
@@ -99,6 +88,17 @@ HGLOBAL DIBFromBitmapAt(HBITMAP bitmap, HPALETTE palette, int64_t bitCount) {
 }
 
 }  // namespace
+
+BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount) {
+    BITMAPINFOHEADER h{};
+    h.biSize = kInfoHeaderSize;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bitCount;
+    h.biCompression = BI_RGB;
+    return h;
+}
 
 int64_t DIBStride(int64_t width, int64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 

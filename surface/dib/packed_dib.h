@@ -31,6 +31,9 @@ uint64_t DIBColorTableSize(const void *header);
 // Where the pixel rows start: the header's own size plus its table.
 uint64_t DIBPixelOffset(const void *header);
 
+// The 40-byte header of an uncompressed DIB; a positive height is bottom-up.
+BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount);
+
 // NewDIB(width, height, bitCount): a zeroed DIB with its 40-byte header filled.
 // None for a width or height of 0 or less, or a size past kLargestSize.
 HGLOBAL NewDIB(int32_t width, int32_t height, int32_t bitCount);

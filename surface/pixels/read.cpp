@@ -24,12 +24,7 @@ void DrawAt(HDC dc, REALpicture picture, PictureSize size, Box box) {
 
 BITMAPINFO Info24(int32_t width, int32_t rows) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = rows;  // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = InfoHeader(width, rows, 24);  // bottom-up
     return info;
 }
 

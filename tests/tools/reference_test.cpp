@@ -12,12 +12,6 @@
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/files.h"
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 const char kReference[] = KAPREL_SOURCE_DIR "/docs/reference.md";
@@ -34,13 +28,7 @@ std::string Reference() {
 // Where an example runs: a folder of its own, as an empty program in a
 // new project would, so that the files one writes are not another's.
 std::string FolderOf(const kt::ReferenceExample &e) {
-    std::string folder = kt::TestOutFolder() + "/reference-line-" + std::to_string(e.line);
-#ifdef _WIN32
-    _mkdir(folder.c_str());
-#else
-    mkdir(folder.c_str(), 0755);
-#endif
-    return folder;
+    return kt::MakeFolder(kt::TestOutFolder() + "/reference-line-" + std::to_string(e.line));
 }
 
 TEST(Reference, EveryEntryHasAnExample) {

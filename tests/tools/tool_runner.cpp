@@ -146,8 +146,7 @@ ToolRun Wait(const Child &child) {
 
 }  // namespace
 
-std::string TestOutFolder() {
-    std::string folder = KAPREL_TEST_OUT;
+std::string MakeFolder(const std::string &folder) {
 #ifdef _WIN32
     _mkdir(folder.c_str());
 #else
@@ -155,6 +154,8 @@ std::string TestOutFolder() {
 #endif
     return folder;
 }
+
+std::string TestOutFolder() { return MakeFolder(KAPREL_TEST_OUT); }
 
 std::string WriteTestFile(const std::string &name, const std::string &bytes) {
     std::string path = TestOutFolder() + "/" + name;

@@ -27,6 +27,8 @@ struct ToolJob {
 // Each job's run, in the order of the jobs, at most `parallel` at once.
 std::vector<ToolRun> RunTools(const std::vector<ToolJob> &jobs, size_t parallel);
 
+// The folder made where it is not yet, and its path.
+std::string MakeFolder(const std::string &folder);
 // A folder of the build for what the tests write; made on first use.
 std::string TestOutFolder();
 // Writes a file there and gives its path.
