@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace kt {
 
 namespace {
@@ -16,6 +22,14 @@ void ContributeFiles(rbhost::Snapshot &snapshot) {
 }
 
 std::string BuildFolder() { return rbhost::ProgramFolder(); }
+
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
+}
 
 }  // namespace
 
@@ -35,12 +49,17 @@ const QTStandInFiles &QuickTimeFiles() {
         // Under Windows the C runtime keeps what it makes at the first file
         // of each kind of call, on the process heap where global memory is
         // counted: none of it is a leak of the first test.
-        const std::string warm = ScratchFolder("warm-up") + "warm.mov";
+        // A folder of this process's own: test programs run side by side,
+        // and each empties its scratch folder when it makes it.
+        const std::string folder = ScratchFolder("warm-up-" + std::to_string(ProcessId()));
+        const std::string warm = folder + "warm.mov";
         WriteFileBytes(warm, "warm");
         FileBytes(warm);
         FileExists(warm);
         QTMovie none = nullptr;
         files->NewMovieFromFile(warm.c_str(), &none);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     return *loaded;
 }
