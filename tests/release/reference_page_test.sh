@@ -50,7 +50,7 @@ HTML
 }
 
 status=0
-for view in 1280:whole 800: 375:; do
+for view in 1280:whole,lines 1024:whole 800: 375:; do
     width=${view%%:*} ask=${view#*:}
     echo "-- a window $width px wide"
     report=$(show "checked.html?$ask" "$width" --dump-dom |
