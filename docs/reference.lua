@@ -2,7 +2,9 @@
 -- anchor named after its method, the sections of a library anchors named
 -- after the class they extend, and the page a contents list of them all
 -- (metadata `contents`, placed by the template). An example's output is
--- labelled as such. The first heading becomes the page's title.
+-- labelled as such. The first heading becomes the page's title, and what
+-- comes before the first section its introduction (metadata `introduction`),
+-- which the template puts before the contents.
 
 local stringify = pandoc.utils.stringify
 
@@ -100,7 +102,8 @@ local function link(target, inlines)
 end
 
 -- The heading of an entry: the class it belongs to, the name set apart
--- from the rest of the declaration, and a link to itself to share.
+-- from the rest of the declaration, what the heading says after it (such
+-- as "(read-only)"), and a link to itself to share.
 local function entry_heading(heading, e)
   local rest = e.declaration:sub(#e.name + 1)
   local owner = e.owner == 'global' and (e.library .. ', global') or e.owner
@@ -109,9 +112,11 @@ local function entry_heading(heading, e)
     pandoc.RawInline('html', '<code><span class="name">' .. html_escape(e.name) .. '</span>'
       .. html_escape(rest) .. '</code>'),
   }
+  local note = {}
   for i, inline in ipairs(heading.content) do
-    if i > 1 then inlines[#inlines + 1] = inline end
+    if i > 1 then note[#note + 1] = inline end
   end
+  if #note > 0 then inlines[#inlines + 1] = pandoc.Span(note, pandoc.Attr('', { 'note' })) end
   inlines[#inlines + 1] = pandoc.Space()
   inlines[#inlines + 1] = pandoc.RawInline('html', '<a class="self" href="#' .. e.anchor
     .. '" aria-label="Link to ' .. html_escape(e.name) .. '">#</a>')
@@ -124,10 +129,14 @@ function Pandoc(doc)
   local library, owner = nil, nil
   local part, group = nil, nil  -- the contents items of the current level 2 and 3 headings
   local title = nil
+  local introduction = {}
   local outline = {}
 
   for i, block in ipairs(blocks) do
-    if block.t == 'Header' then
+    if #outline == 0 and not (block.t == 'Header' and block.level <= 2) then
+      if title then introduction[#introduction + 1] = block end
+      blocks[i] = pandoc.Null()
+    elseif block.t == 'Header' then
       if block.level == 1 and not title then
         title = block.content
         blocks[i] = pandoc.Null()
@@ -182,6 +191,7 @@ function Pandoc(doc)
   end
   doc.meta.contents = pandoc.MetaBlocks({ pandoc.BulletList(items(outline)) })
   if title then doc.meta.title = pandoc.MetaInlines(title) end
+  doc.meta.introduction = pandoc.MetaBlocks(introduction)
 
   -- An example's output is labelled and set apart from the example; a table
   -- scrolls in a box of its own where the column is too narrow for it.

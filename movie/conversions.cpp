@@ -33,10 +33,26 @@ TimeValue TimeValueOf(double seconds, TimeScale scale) { return SaturatingInt32(
 
 double DateToDouble(uint32_t date) { return static_cast<double>(date); }
 
+namespace {
+
+// x = q * 2^32 + r, with q a whole number and r of x's sign below 2^32: both
+// parts exact below 2^84, where every Double is a multiple of 2^32, so the
+// truncated r is the truncated x modulo 2^32. Infinities saturate as 64 bits.
+uint32_t LowWordOf(double x) {
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    const double kWord = 4294967296.0, kAllMultiples = 19342813113834066795298816.0;  // 2^32, 2^84
+    if (x != x || x == kInfinity || x == -kInfinity) return static_cast<uint32_t>(static_cast<uint64_t>(SaturatingInt64(x)));
+    if (x >= kAllMultiples || x <= -kAllMultiples) return 0;
+    double q = static_cast<double>(static_cast<int64_t>(x / kWord));
+    int64_t r = static_cast<int64_t>(x - q * kWord);
+    return static_cast<uint32_t>(static_cast<uint64_t>(r));
+}
+
+}  // namespace
+
 QTTimeRecord TimeRecordOf(double seconds, TimeScale scale, QTTimeBase base) {
-    int64_t value = SaturatingInt64(seconds * static_cast<double>(scale));
     QTTimeRecord record;
-    record.lo = static_cast<uint32_t>(static_cast<uint64_t>(value));
+    record.lo = LowWordOf(seconds * static_cast<double>(scale));
     record.hi = 0;
     record.scale = scale;
     record.base = base;

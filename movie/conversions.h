@@ -25,9 +25,10 @@ TimeValue TimeValueOf(double seconds, TimeScale scale);
 // A date keeps its unsigned 32-bit number, epoch unchanged.
 double DateToDouble(uint32_t date);
 
-// The time record of the controller's time actions: seconds * scale
-// truncated to 64 bits, of which the low 32 bits go in and the high word is
-// 0, so a negative time passes into the low word as it is.
+// The time record of the controller's time actions: the low 32 bits of
+// seconds * scale truncated, however large (the truncated value modulo 2^32;
+// NaN 0, infinities as 64 bits saturate), and a high word of 0, so a negative
+// time passes into the low word as it is.
 QTTimeRecord TimeRecordOf(double seconds, TimeScale scale, QTTimeBase base);
 // The same with the movie's time scale and time base.
 QTTimeRecord ControllerTimeRecord(QTMovie movie, double seconds);

@@ -64,21 +64,43 @@ TEST(ConversionsTest, DatesStayUnsigned) {
     EXPECT_EQ(movie::DateToDouble(0), 0.0);
 }
 
-// 64 bits of seconds x scale, the low word in, the high word 0.
+// The low word of seconds x scale truncated, however large: the truncated
+// product modulo 2^32, worked out in exact arithmetic from the Double that
+// the product rounds to; the high word 0.
 TEST(ConversionsTest, TheControllerTimeRecordKeepsTheLowWordOnly) {
     QTTimeBase base = reinterpret_cast<QTTimeBase>(0x1230);
+    const double k2p31 = 2147483648.0, k2p32 = 4294967296.0, k2p53 = 9007199254740992.0;
+    const double k2p63 = 9223372036854775808.0, k2p64 = 18446744073709551616.0;
+    const double k2p84 = 19342813113834066795298816.0;
     struct Row {
         double seconds;
         TimeScale scale;
         uint32_t lo;
     } rows[] = {
         {2.5, 600, 1500u},
-        {-1.0, 600, 0xFFFFFDA8u},        // -600 as it is
-        {1e10, 600, 0xFBDE6000u},        // 6e12: its low 32 bits
+        {-1.0, 600, 0xFFFFFDA8u},             // -600 as it is
         {2.9999, 1, 2u},
-        {kNaN, 600, 0u},
-        {1e300, 600, 0xFFFFFFFFu},       // saturated at the 64-bit top
+        {1e10, 600, 0xFBDE6000u},             // 6e12: its low 32 bits
+        {k2p31, 600, 0u},                     // 300 x 2^32
+        {k2p31 + 0.25, 600, 150u},
+        {k2p32, 600, 0u},
+        {k2p32 + 0.5, 600, 300u},
+        {k2p53, 600, 0u},                     // 75 x 2^56
+        {k2p53 + 2.0, 600, 0x400u},           // 600 x 2^53 + 1200 rounds to + 1024
+        {k2p63, 600, 0u},                     // 75 x 2^66, past the 64-bit range
+        {1e17, 600, 0x3B700000u},             // 6e19 = 57220458984375 x 2^20
+        {-1e17, 600, 0xC4900000u},            // -6e19 modulo 2^32
+        {k2p63 + 6144.0, 1, 0x1800u},
+        {-(k2p63 + 2048.0), 1, 0xFFFFF800u},
+        {k2p64 + 12288.0, 1, 0x3000u},
+        {k2p84 - k2p31, 1, 0x80000000u},      // the last Doubles that are not multiples of 2^32
+        {-(k2p84 - k2p31), 1, 0x80000000u},
+        {k2p84, 1, 0u},
+        {1e300, 600, 0u},
         {-1e300, 600, 0u},
+        {kNaN, 600, 0u},
+        {kInf, 600, 0xFFFFFFFFu},             // the 64-bit top
+        {-kInf, 600, 0u},                     // the 64-bit bottom
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.seconds);

@@ -2,16 +2,22 @@
 // and reports one line per finding: "fail ..." for what a reader would see go
 // wrong, "measured ..." for what was looked at. The report goes to the page
 // that frames this one (which sets the window's width), else into the page.
-// "?whole" in the address: every picture must also show whole, unscrolled.
+// In the address, "?whole": every picture must also show whole, unscrolled;
+// "?lines": every line of code must fit its box, unscrolled.
 window.addEventListener('load', function () {
   var lines = [];
   var wantWhole = location.search.indexOf('whole') >= 0;
+  var wantLines = location.search.indexOf('lines') >= 0;
   var viewport = document.documentElement.clientWidth;
   function fail(what) { lines.push('fail ' + what); }
   function px(value) { return parseFloat(value) || 0; }
   function scrolls(style) { return style.overflowX === 'auto' || style.overflowX === 'scroll'; }
-  // The element's first words and the heading it comes under.
-  function words(element) { return (element.textContent || element.alt || '').replace(/\s+/g, ' ').replace(/ ?#$/, '').trim(); }
+  // The element's first words (a heading's declaration) and the heading it
+  // comes under.
+  function words(element) {
+    if (element.tagName === 'H4' && element.querySelector('code')) element = element.querySelector('code');
+    return (element.textContent || element.alt || '').replace(/\s+/g, ' ').trim();
+  }
   function describe(element) {
     var text = '"' + words(element).slice(0, 50) + '"';
     for (var at = element; at && at.tagName !== 'MAIN'; at = at.previousElementSibling || at.parentElement)
@@ -53,7 +59,9 @@ window.addEventListener('load', function () {
   var blocks = document.querySelectorAll('main pre'), scrolling = 0, widest = 0;
   for (var i = 0; i < blocks.length; ++i) {
     widest = Math.max(widest, blocks[i].scrollWidth);
-    if (checkBox(blocks[i], 'code block')) ++scrolling;
+    if (!checkBox(blocks[i], 'code block')) continue;
+    ++scrolling;
+    if (wantLines) fail('code block ' + describe(blocks[i]) + ' has a line ' + blocks[i].scrollWidth + ' px wide in a box of ' + blocks[i].clientWidth + ' px');
   }
   lines.push('measured ' + blocks.length + ' code blocks: ' + scrolling + ' scroll, the widest text ' + widest + ' px');
 
@@ -84,7 +92,7 @@ window.addEventListener('load', function () {
 
   // Every entry heading has an anchor named after its method, used once, and
   // the contents a link to it.
-  var headings = document.querySelectorAll('main h4'), seen = {};
+  var headings = document.querySelectorAll('main h4'), seen = {}, copied = [];
   var contents = document.getElementById('contents');
   for (var h = 0; h < headings.length; ++h) {
     var heading = headings[h], code = heading.querySelector('code');
@@ -100,7 +108,17 @@ window.addEventListener('load', function () {
     seen[id] = true;
     if (!contents || !contents.querySelector('a[href="#' + id + '"]'))
       fail('the contents list has no link to ' + describe(heading));
+    // The whole heading selected copies the declaration alone.
+    var range = document.createRange(), selection = window.getSelection();
+    range.selectNodeContents(heading);
+    selection.removeAllRanges();
+    selection.addRange(range);
+    var selected = selection.toString().replace(/\s+/g, ' ').trim();
+    if (selected !== code.textContent.replace(/\s+/g, ' ').trim()) copied.push('"' + selected.slice(0, 90) + '"');
   }
+  window.getSelection().removeAllRanges();
+  if (copied.length)
+    fail(copied.length + ' headings copy more than the declaration, the first as ' + copied[0]);
   // And every link within the page leads somewhere.
   var links = document.querySelectorAll('a[href^="#"]');
   for (var l = 0; l < links.length; ++l) {
@@ -119,7 +137,16 @@ window.addEventListener('load', function () {
     }
   }
 
+  // Where the contents are part of the page, not a column beside it, the
+  // title and the introduction come first.
   var main = document.querySelector('main'), nav = contents.getBoundingClientRect();
+  var firstSection = main.querySelector('h2');
+  if (getComputedStyle(contents).position !== 'fixed') {
+    for (var before = main.firstElementChild; before && before !== contents && before !== firstSection; before = before.nextElementSibling)
+      if (before.getBoundingClientRect().bottom > nav.top + 0.5) fail(describe(before) + ' comes after the contents');
+    if (firstSection && firstSection.getBoundingClientRect().top < nav.top)
+      fail('the contents come after the first section');
+  }
   var paragraph = main.querySelector('p:not(.release)');
   lines.push('measured ' + headings.length + ' entry headings; a window of ' + viewport + ' px: text column ' +
              Math.round(main.getBoundingClientRect().width) + ' px, prose ' + Math.round(paragraph.getBoundingClientRect().width) +

@@ -1,7 +1,7 @@
 #!/bin/sh
 # reference_page_test.sh SOURCE WORK
 # The HTML reference as a reader sees it: scripts/reference-html makes the
-# page, headless Chromium shows it framed at a wide and at a narrow width,
+# page, headless Chromium shows it framed at wide and at narrow widths,
 # and reference_page_check.js, put into a copy of the page, reports what does
 # not fit. Fails on any finding. Screenshots of each width stay in WORK, to
 # look at.
@@ -50,7 +50,7 @@ HTML
 }
 
 status=0
-for view in 1280:whole 800: 375:; do
+for view in 1280:whole,lines 1024:whole 800: 375:; do
     width=${view%%:*} ask=${view#*:}
     echo "-- a window $width px wide"
     report=$(show "checked.html?$ask" "$width" --dump-dom |
