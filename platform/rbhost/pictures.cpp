@@ -6,21 +6,12 @@
 #include <unordered_set>
 
 #include "platform/rbhost/internal.h"
+#include "platform/rbhost/records.h"
 #include "platform/win32/win32.h"
 
 namespace rbhost {
 
 namespace {
-
-// The records the picture services take, as this host defines them.
-struct RBPictureDescription {
-    int32_t hostWord0, hostWord1;
-    int32_t width, height;
-};
-
-struct RBRect16 {
-    int16_t top, left, bottom, right;
-};
 
 struct PictureObject {
     int32_t width;
