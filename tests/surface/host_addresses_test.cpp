@@ -37,7 +37,10 @@ const char *const kObjectServices[] = {"REALLockString",          "REALUnlockStr
 class HostAddressesTest : public kt::HostTest {
 protected:
     void SetUp() override {
-        if (sizeof(void *) < 8) GTEST_SKIP() << "32-bit addresses";
+        if (sizeof(void *) < 8) {
+            kt::HostTest::SetUp();
+            GTEST_SKIP() << "32-bit addresses";
+        }
         kt::CountPlatformObjects();
         ASSERT_TRUE(kt::Library("KaprelText").ok());
         ASSERT_TRUE(kt::Library("KaprelSurface").ok());
