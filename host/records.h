@@ -37,7 +37,25 @@ struct ClassDefinition {
 
 constexpr int32_t kClassDefinitionVersion = 5;
 
-#if defined(_WIN32) && !defined(_WIN64)
+// The host reads these at fixed offsets: pointer-sized addresses and zero
+// words, 32-bit counts, sizes, version and class-data offset.
+#if UINTPTR_MAX == UINT64_MAX
+static_assert(sizeof(MethodDefinition) == 24, "MethodDefinition is 24 bytes");
+static_assert(offsetof(MethodDefinition, declaration) == 16, "declaration at 16");
+static_assert(sizeof(PropertyDefinition) == 80, "PropertyDefinition is 80 bytes");
+static_assert(offsetof(PropertyDefinition, name) == 8, "name at 8");
+static_assert(offsetof(PropertyDefinition, type) == 16, "type at 16");
+static_assert(offsetof(PropertyDefinition, getter) == 32, "getter at 32");
+static_assert(offsetof(PropertyDefinition, setter) == 40, "setter at 40");
+static_assert(sizeof(ClassDefinition) == 136, "ClassDefinition is 136 bytes");
+static_assert(offsetof(ClassDefinition, name) == 8, "name at 8");
+static_assert(offsetof(ClassDefinition, dataSize) == 24, "data size at 24");
+static_assert(offsetof(ClassDefinition, dataOffset) == 28, "data offset at 28");
+static_assert(offsetof(ClassDefinition, properties) == 48, "properties at 48");
+static_assert(offsetof(ClassDefinition, propertyCount) == 56, "property count at 56");
+static_assert(offsetof(ClassDefinition, methods) == 64, "methods at 64");
+static_assert(offsetof(ClassDefinition, methodCount) == 72, "method count at 72");
+#elif UINTPTR_MAX == UINT32_MAX
 static_assert(sizeof(MethodDefinition) == 12, "MethodDefinition is 12 bytes");
 static_assert(offsetof(MethodDefinition, declaration) == 8, "declaration at 8");
 static_assert(sizeof(PropertyDefinition) == 40, "PropertyDefinition is 40 bytes");
@@ -53,6 +71,8 @@ static_assert(offsetof(ClassDefinition, properties) == 28, "properties at 28");
 static_assert(offsetof(ClassDefinition, propertyCount) == 32, "property count at 32");
 static_assert(offsetof(ClassDefinition, methods) == 36, "methods at 36");
 static_assert(offsetof(ClassDefinition, methodCount) == 40, "method count at 40");
+#else
+#error "a host of 32-bit or 64-bit addresses"
 #endif
 
 // A routine's address as a record holds it.

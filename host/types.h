@@ -2,6 +2,7 @@
 // few records the services take by address.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32/win32.h"
@@ -50,8 +51,18 @@ struct StringLayout {
     int32_t length;         // bytes
 };
 
-#if !defined(_WIN64) && (defined(_WIN32) || INTPTR_MAX == INT32_MAX)
+#if UINTPTR_MAX == UINT64_MAX
+static_assert(sizeof(StringLayout) == 32, "a String is 32 bytes");
+static_assert(offsetof(StringLayout, buffer) == 8, "its buffer at 8");
+static_assert(offsetof(StringLayout, length) == 24, "its length at 24");
+#elif UINTPTR_MAX == UINT32_MAX
+static_assert(sizeof(StringLayout) == 16, "a String is four words");
+static_assert(offsetof(StringLayout, buffer) == 4, "its buffer in word 1");
+static_assert(offsetof(StringLayout, length) == 12, "its length in word 3");
+#else
+#error "a host of 32-bit or 64-bit addresses"
+#endif
 static_assert(sizeof(Rect16) == 8, "Rect16 is 8 bytes");
 static_assert(sizeof(PictureDescription) == 16, "PictureDescription is 16 bytes");
-static_assert(sizeof(StringLayout) == 16, "a String is four words");
-#endif
+static_assert(offsetof(PictureDescription, width) == 8, "width at 8");
+static_assert(offsetof(PictureDescription, height) == 12, "height at 12");

@@ -1,7 +1,9 @@
 // What the stand-in's parts share among themselves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "platform/rbhost/rbhost.h"
@@ -36,6 +38,22 @@ bool IsLive(const void *object, Kind kind);
 void Retain(const void *object);
 
 std::string Hex(const void *p);
+
+// The memory of everything the host hands out: objects, String buffers,
+// MemoryBlock bytes, instances. Zero-filled; null when there is no room.
+void *HostAllocate(size_t bytes);
+void HostFree(void *bytes);
+template <typename T>
+T *HostNew() {
+    void *p = HostAllocate(sizeof(T));
+    return p ? new (p) T{} : nullptr;
+}
+template <typename T>
+void HostDelete(T *object) {
+    if (!object) return;
+    object->~T();
+    HostFree(object);
+}
 
 // Registrations that follow belong to this library.
 void BeginLibrary(const std::string &name);

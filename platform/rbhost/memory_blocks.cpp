@@ -1,5 +1,4 @@
 // MemoryBlocks: zero-filled bytes of a fixed size, one reference at birth.
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/rbhost/internal.h"
@@ -15,14 +14,18 @@ struct MemoryBlockObject {
 
 void DestroyMemoryBlock(void *object) {
     MemoryBlockObject *b = static_cast<MemoryBlockObject *>(object);
-    std::free(b->bytes);
-    delete b;
+    HostFree(b->bytes);
+    HostDelete(b);
 }
 
 MemoryBlockObject *MakeMemoryBlock(int32_t size) {
-    unsigned char *bytes = static_cast<unsigned char *>(std::calloc(size > 0 ? static_cast<size_t>(size) : 1, 1));
-    if (!bytes) return nullptr;
-    MemoryBlockObject *b = new MemoryBlockObject{size, bytes};
+    unsigned char *bytes = static_cast<unsigned char *>(HostAllocate(size > 0 ? static_cast<size_t>(size) : 1));
+    MemoryBlockObject *b = bytes ? HostNew<MemoryBlockObject>() : nullptr;
+    if (!b) {
+        HostFree(bytes);
+        return nullptr;
+    }
+    *b = MemoryBlockObject{size, bytes};
     EnterObject(b, Kind::MemoryBlock, &DestroyMemoryBlock);
     return b;
 }

@@ -26,7 +26,7 @@ int32_t enterMoviesAnswer = 1;
 
 template <typename T>
 void Destroy(void *object) {
-    delete static_cast<T *>(object);
+    HostDelete(static_cast<T *>(object));
 }
 
 // The object behind a reference of a kind, or null; anything else that is
@@ -69,21 +69,24 @@ int32_t EnterMoviesService() {
 }  // namespace
 
 void *NewMovie(void *quickTimeMovie) {
-    MovieObject *m = new MovieObject;
+    MovieObject *m = HostNew<MovieObject>();
+    if (!m) return nullptr;
     m->quickTimeMovie = quickTimeMovie;
     EnterObject(m, Kind::Movie, &Destroy<MovieObject>);
     return m;
 }
 
 void *NewMoviePlayer(void *movieController) {
-    MoviePlayerObject *p = new MoviePlayerObject;
+    MoviePlayerObject *p = HostNew<MoviePlayerObject>();
+    if (!p) return nullptr;
     p->movieController = movieController;
     EnterObject(p, Kind::MoviePlayer, &Destroy<MoviePlayerObject>);
     return p;
 }
 
 void *NewFolderItem(const std::string &path) {
-    FolderItemObject *f = new FolderItemObject;
+    FolderItemObject *f = HostNew<FolderItemObject>();
+    if (!f) return nullptr;
     f->path = path;
     EnterObject(f, Kind::FolderItem, &Destroy<FolderItemObject>);
     return f;

@@ -6,21 +6,12 @@
 #include <unordered_set>
 
 #include "platform/rbhost/internal.h"
+#include "platform/rbhost/records.h"
 #include "platform/win32/win32.h"
 
 namespace rbhost {
 
 namespace {
-
-// The records the picture services take, as this host defines them.
-struct RBPictureDescription {
-    int32_t hostWord0, hostWord1;
-    int32_t width, height;
-};
-
-struct RBRect16 {
-    int16_t top, left, bottom, right;
-};
 
 struct PictureObject {
     int32_t width;
@@ -51,7 +42,7 @@ void DestroyPicture(void *object) {
     PictureObject *p = static_cast<PictureObject *>(object);
     if (p->locks != 0) NoteMisuse("a Picture destroyed while its description is locked");
     pictures().erase(p);
-    delete p;
+    HostDelete(p);
 }
 
 void ContributeLocks(Snapshot &snapshot) {
@@ -62,7 +53,10 @@ void ContributeLocks(Snapshot &snapshot) {
 
 PictureObject *MakePicture(int32_t width, int32_t height) {
     AddSnapshotContributor(&ContributeLocks);
-    PictureObject *p = new PictureObject{width < 0 ? 0 : width, height < 0 ? 0 : height, 0, {}, 0};
+    PictureObject *p = HostNew<PictureObject>();
+    if (!p) return nullptr;
+    p->width = width < 0 ? 0 : width;
+    p->height = height < 0 ? 0 : height;
     p->stride = ((static_cast<size_t>(p->width) * 24 + 31) / 32) * 4;
     p->dib.assign(sizeof(BITMAPINFOHEADER) + p->stride * static_cast<size_t>(p->height), 0);
     BITMAPINFOHEADER header{};
@@ -141,6 +135,7 @@ PictureObject *PictureFromPackedDIB(const unsigned char *dib, SIZE_T size) {
     uint64_t offset = sizeof h + static_cast<uint64_t>(h.biClrUsed) * 4;
     if (offset + stride * static_cast<uint64_t>(height) > size) return nullptr;
     PictureObject *p = MakePicture(width, height);
+    if (!p) return nullptr;
     for (int32_t y = 0; y < height; ++y) {
         uint64_t row = h.biHeight > 0 ? static_cast<uint64_t>(height - 1 - y) : static_cast<uint64_t>(y);
         // The padding stays 0.
@@ -168,6 +163,7 @@ void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
 
 void *NewPicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
     PictureObject *p = MakePicture(width, height);
+    if (!p) return nullptr;
     size_t i = 0;
     for (int32_t y = 0; y < p->height; ++y) {
         unsigned char *row = p->dib.data() + RowOffset(*p, y);

@@ -1,6 +1,5 @@
 // The registration services and what they learn: libraries with their
 // interface versions, global methods, classes and extensions.
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -92,7 +91,7 @@ std::map<const void *, std::string> &instanceClasses() {
 
 void DestroyInstance(void *instance) {
     instanceClasses().erase(instance);
-    std::free(instance);
+    HostFree(instance);
 }
 
 }  // namespace
@@ -154,7 +153,8 @@ void *NewInstance(const std::string &className) {
     const ClassRecord *c = FindClass(className, false);
     if (!c) return nullptr;
     size_t size = static_cast<size_t>(c->dataOffset) + static_cast<size_t>(c->dataSize);
-    void *instance = std::calloc(1, size ? size : 1);
+    void *instance = HostAllocate(size ? size : 1);
+    if (!instance) return nullptr;
     EnterObject(instance, Kind::Instance, &DestroyInstance);
     instanceClasses()[instance] = className;
     return instance;

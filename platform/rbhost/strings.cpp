@@ -1,5 +1,4 @@
 // Strings in the contract's layout, with lock counts.
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -24,15 +23,20 @@ void DestroyString(void *object) {
     RBStringObject *s = static_cast<RBStringObject *>(object);
     if (extras()[object].locks != 0) NoteMisuse("a String destroyed while locked");
     extras().erase(object);
-    std::free(s->buffer);
-    delete s;
+    HostFree(s->buffer);
+    HostDelete(s);
 }
 
 RBStringObject *MakeString(const char *bytes, int32_t length) {
-    RBStringObject *s = new RBStringObject{};
+    RBStringObject *s = HostNew<RBStringObject>();
+    if (!s) return nullptr;
     // Byte 0 is the host's own; the text starts at byte 1. A NUL follows the
     // text for the host's convenience, but plug-ins must not rely on it.
-    s->buffer = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length) + 2));
+    s->buffer = static_cast<unsigned char *>(HostAllocate(static_cast<size_t>(length) + 2));
+    if (!s->buffer) {
+        HostDelete(s);
+        return nullptr;
+    }
     s->buffer[0] = 0xA5;
     if (length > 0) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(length));
     s->buffer[length + 1] = 0;

@@ -228,4 +228,20 @@ TEST_F(HostPicturesTest, MemoryBlocksAreZeroFilledAndLiveUntilReleased) {
     unlockObject_(empty);
 }
 
+// The host's memory is used again once released: a new block of any size,
+// small or big, still starts as zeros.
+TEST_F(HostPicturesTest, ANewMemoryBlockShowsNothingOfAReleasedOne) {
+    for (int32_t size : {1, 24, 100, 4000, 20000, 70000, 1 << 20}) {
+        SCOPED_TRACE(size);
+        for (int round = 0; round < 3; ++round) {
+            void *block = newBlock_(size);
+            ASSERT_NE(block, nullptr);
+            const std::string bytes = rbhost::MemoryBlockBytes(block);
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\0'), size) << "round " << round;
+            std::memset(getPtr_(block), 0xAA, static_cast<size_t>(size));
+            unlockObject_(block);
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // What KaprelText hands the host when it is loaded.
 #include "tests/support/harness.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ TEST_F(TextRegistrationTest, VersionThreeThenTheFourMethodsInOrder) {
         EXPECT_EQ(m.parsed.result, "String");
     }
     EXPECT_TRUE(rbhost::Classes().empty());
+}
+
+// The records themselves, byte by byte at the host's offsets for this
+// build's address size, while the library is loaded.
+TEST_F(TextRegistrationTest, EachMethodRecordHoldsItsRoutineAndDeclarationAtTheHostsOffsets) {
+    rbhost::ClearRegistry();
+    rbhost::ClearCallLog();
+    rbhost::LoadedLibrary library = rbhost::LoadPlugin(kt::LibraryPath("KaprelText"));
+    ASSERT_TRUE(library.ok());
+    std::vector<const void *> records;
+    for (const rbhost::Call &call : rbhost::CallLog())
+        if (call.service == "PluginRegisterMethod") records.push_back(call.object);
+    ASSERT_EQ(records.size(), kDeclarations.size());
+    ASSERT_EQ(rbhost::GlobalMethods().size(), kDeclarations.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        kt::ExpectMethod(kt::RecordBytes(records[i], "MethodDefinition"), kDeclarations[i],
+                         rbhost::GlobalMethods()[i].routine);
+    rbhost::UnloadPlugin(library);
 }
 
 TEST_F(TextRegistrationTest, AHostWithoutRegisterPluginVersionStillGetsTheMethods) {
