@@ -47,14 +47,16 @@ case $kind in
         modules="$modules playground/kaprel-host.exe playground/KaprelMovie.dll"
         modules="$modules playground/KaprelSurface.dll playground/KaprelText.dll"
         note=$source/docs/INSTALL.txt
+        notices=THIRD-PARTY-NOTICES.txt
         ;;
     native)
         modules="KaprelMovie.so KaprelSurface.so KaprelText.so QuickTime.qts kaprel-host libKaprelWin32.so"
         note=$source/docs/INSTALL-native.txt
+        notices=""
         ;;
 esac
 expected=$(
-    for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $modules; do echo "$f"; done
+    for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $notices $modules; do echo "$f"; done
     (cd "$source" && find examples -type f ! -name '.*')
 )
 actual=$(cd "$top" && find . -type f ! -path './images/*' | sed 's|^\./||')
@@ -72,6 +74,7 @@ source_of() {
     case $1 in
         INSTALL.txt) echo "$note" ;;
         CHANGES.md | LICENSE) echo "$source/$1" ;;
+        THIRD-PARTY-NOTICES.txt) echo "$source/docs/$1" ;;
         reference.md | images/*) echo "$source/docs/$1" ;;
         examples/*) echo "$source/$1" ;;
         reference.html) ;;
@@ -114,7 +117,7 @@ for f in $(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
         cmp -s "$original" "$top/$f" || fail "$f differs from $original"
     fi
 done
-for f in INSTALL.txt LICENSE CHANGES.md; do
+for f in INSTALL.txt LICENSE CHANGES.md $notices; do
     tr -d '\r' <"$top/$f" | awk -v f="$f" 'length > 78 { print f ":" NR " is longer than 78 characters"; bad = 1 }
         END { exit bad }' >&2 || status=1
 done
