@@ -181,15 +181,16 @@ win32)
         (cd "$source" && $reference_run run "examples/$example.rbs" "$work/expected/$example" \
             >"$work/expected/$example.txt" 2>"$work/said") ||
             fail "$example.rbs did not run from the source tree: $(cat "$work/said")"
+        sed -i 's/\r$//' "$work/expected/$example.txt"  # the Windows tool's lines end in CR LF
         (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
             run "examples/$example.rbs" >"$work/printed" 2>"$work/said") ||
             fail "$example.rbs did not run in the unpacked playground: $(cat "$work/said")"
         grep -v '^wine-run:' "$work/said" >"$work/said.program" || true
         [ -s "$work/said.program" ] && fail "$example.rbs said in the playground: $(cat "$work/said")"
         [ -s "$work/printed" ] || fail "$example.rbs printed nothing in the playground"
-        tr -d '\r' <"$work/printed" | cmp -s - "$work/expected/$example.txt" ||
+        sed 's/\r$//' "$work/printed" | cmp -s - "$work/expected/$example.txt" ||
             fail "$example.rbs printed in the playground
-$(tr -d '\r' <"$work/printed" | diff "$work/expected/$example.txt" - || true)"
+$(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
         for picture in "$work/expected/$example"/*; do
             [ -e "$picture" ] || continue
             written=$top/out/$(basename "$picture")

@@ -164,6 +164,25 @@ TEST(Run, HelpAndVersionGoToStandardOutput) {
     }
 }
 
+// On Windows a file or a pipe gets lines that end in CR LF, the errors' too;
+// a CR LF the program prints itself stays one line end. Elsewhere LF.
+TEST(Run, LinesEndTheSystemsWayInAFileOrAPipe) {
+    std::string program = kt::WriteTestFile("line_ends.rbs",
+                                            "Print \"a\"\nPrint \"b\" & ChrB(13) & ChrB(10) & \"c\"\nPrint\n"
+                                            "Print ChrB(300)\n");
+#ifdef _WIN32
+    const std::string printed = "a\r\nb\r\nc\r\n\r\n", end = "\r\n";
+#else
+    const std::string printed = "a\nb\r\nc\n\n", end = "\n";
+#endif
+    kt::ToolRun run = kt::RunTool({"run", program});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.outBytes, printed);
+    ASSERT_GE(run.errBytes.size(), end.size());
+    EXPECT_EQ(run.errBytes.substr(run.errBytes.size() - end.size()), end) << run.errBytes;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+}
+
 // What follows the program is the program's own, options included.
 TEST(Run, TheProgramGetsItsArguments) {
     std::string program = kt::WriteTestFile("arguments.rbs", "Print ArgCount & \" \" & Arg(2) & \" \" & Arg(3)\n");

@@ -12,6 +12,7 @@ struct ToolRun {
     int exitCode = -1;
     bool crashed = false;  // ended by a signal or an exception, not by exit
     std::string out, err;  // line ends as LF
+    std::string outBytes, errBytes;  // as the tool wrote them
 };
 
 // kaprel-host with these arguments, in the current folder.
