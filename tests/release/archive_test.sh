@@ -200,13 +200,15 @@ $(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
     done
     [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/"
     # The movie examples need the stand-in QuickTime: in the Windows
-    # playground they stop with the reason, and nothing crashes.
+    # playground they stop with the reason, where they do run, and nothing
+    # crashes. Nothing asks for a QuickTime file beside the tool.
     set +e
     (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
         run examples/movie.rbs >"$work/printed" 2>"$work/said")
     code=$?
     set -e
-    if [ $code -ne 1 ] || ! grep -q 'no stand-in QuickTime' "$work/said"; then
+    if [ $code -ne 1 ] || ! grep -q 'movie programs run in the Linux playground' "$work/said" ||
+        grep -q -i 'QuickTime.qts' "$work/said"; then
         fail "movie.rbs in the Windows playground ended with $code: $(cat "$work/said")"
     fi
     ;;

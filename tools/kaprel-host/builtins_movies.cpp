@@ -19,8 +19,17 @@ namespace {
 const QTStandInControl *quickTime = nullptr;
 QTDispatcher dispatcher = nullptr;
 
+// The Windows playground has no QuickTime of its own, and no program should
+// be led to give it one.
 const QTStandInControl &QuickTime(Invocation &call) {
-    if (!quickTime) call.Fail("this host has no stand-in QuickTime (QuickTime.qts beside kaprel-host)");
+#ifdef _WIN32
+    if (!quickTime)
+        call.Fail("the Windows playground plays no movies: movie programs run in the Linux playground, whose "
+                  "kaprel-host comes with a stand-in QuickTime; KaprelMovie itself needs QuickTime for Windows "
+                  "installed where the host runs");
+#else
+    if (!quickTime) call.Fail("this kaprel-host has no stand-in QuickTime beside it (QuickTime.qts)");
+#endif
     return *quickTime;
 }
 

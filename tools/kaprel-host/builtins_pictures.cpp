@@ -19,12 +19,22 @@ std::string Extension(const std::string &path) {
     return Lower(path.substr(dot + 1));
 }
 
+// The most pixels a Picture of this host has (8192 x 8192).
+const int64_t kMostPixels = 64 * 1024 * 1024;
+
+void CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
+    if (w * h > kMostPixels)
+        call.Fail("a Picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                  " pixels is more than this host makes: at most " + std::to_string(kMostPixels) +
+                  " pixels, such as 8192 x 8192");
+}
+
 // New Picture(width As Integer, height As Integer[, depth As Integer]):
 // black; the depth, 24 or 32, changes nothing here.
 Value NewPicture(Invocation &call) {
     int32_t w = call.args[0].integer, h = call.args[1].integer;
     if (w <= 0 || h <= 0) call.Fail("a Picture is at least 1 x 1, not " + std::to_string(w) + " x " + std::to_string(h));
-    if (static_cast<int64_t>(w) * h > 64 * 1024 * 1024) call.Fail("a Picture this large is more than this host makes");
+    CheckPictureSize(call, w, h);
     if (call.args.size() > 2 && call.args[2].integer != 24 && call.args[2].integer != 32)
         call.Fail("a Picture's depth is 24 or 32, not " + std::to_string(call.args[2].integer));
     return Value::Adopt("Picture", rbhost::NewPicture(w, h));
@@ -37,6 +47,9 @@ Value LoadPicture(Invocation &call) {
     std::string bytes, problem;
     if (!ReadBytes(path, bytes, problem)) call.Fail("cannot read the file " + path + ": " + problem);
     Image image;
+    int width = 0, height = 0;
+    if (!ImageSize(bytes, width, height, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
+    CheckPictureSize(call, width, height);
     if (!DecodeImage(bytes, image, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
     return Value::Adopt("Picture", rbhost::NewPicture(image.width, image.height, image.pixels));
 }

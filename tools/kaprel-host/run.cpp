@@ -27,6 +27,25 @@ std::string Message(const std::string &program, const ProgramError &e) {
            StageLabel(e.stage) + ": " + e.what() + "\n";
 }
 
+// The library loaded earlier that registered a global method or a class of
+// the registrations from `first` on, or "": two copies of one library (or
+// one loaded twice) would make every call to it ambiguous.
+struct LoadedFile {
+    std::string path;
+    size_t first, end;  // its registrations
+};
+
+std::string LoadedAlready(const std::vector<LoadedFile> &loaded, size_t first) {
+    const std::vector<rbhost::Registration> &all = rbhost::Registrations();
+    for (size_t i = first; i < all.size(); ++i) {
+        if (all[i].service == "PluginRegisterClassExtension") continue;  // libraries may extend one class
+        for (const LoadedFile &file : loaded)
+            for (size_t k = file.first; k < file.end; ++k)
+                if (all[k].service == all[i].service && all[k].name == all[i].name) return file.path;
+    }
+    return {};
+}
+
 bool ReportMisuses(std::ostream &err) {
     for (const std::string &misuse : rbhost::Misuses()) err << "kaprel-host: host misuse: " << misuse << "\n";
     return !rbhost::Misuses().empty();
@@ -43,12 +62,21 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
 
     LoadStandInQuickTime();
     std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
+    std::vector<LoadedFile> loadedFiles;
     for (const std::string &library : libraries) {
+        size_t first = rbhost::Registrations().size();
         rbhost::LoadedLibrary loaded = LoadNamedLibrary(library);
         if (!loaded.ok()) {
             err << "kaprel-host: cannot load " << library << ": " << loaded.problem << "\n";
             return kCannotStart;
         }
+        std::string earlier = LoadedAlready(loadedFiles, first);
+        if (!earlier.empty()) {
+            err << "kaprel-host: cannot load " << NamedLibraryPath(library) << ": it registers what " << earlier
+                << " registered already, as a second copy of one library does; load one of them\n";
+            return kCannotStart;
+        }
+        loadedFiles.push_back({NamedLibraryPath(library), first, rbhost::Registrations().size()});
     }
     if (ReportMisuses(err)) return kHostTrouble;
     // The host's own records of calls would count as the program's leftovers.
