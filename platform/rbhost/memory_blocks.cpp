@@ -21,7 +21,10 @@ void DestroyMemoryBlock(void *object) {
 
 MemoryBlockObject *MakeMemoryBlock(int32_t size) {
     unsigned char *bytes = static_cast<unsigned char *>(std::calloc(size > 0 ? static_cast<size_t>(size) : 1, 1));
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        NoteShortfall("a MemoryBlock", size);
+        return nullptr;
+    }
     MemoryBlockObject *b = new MemoryBlockObject{size, bytes};
     EnterObject(b, Kind::MemoryBlock, &DestroyMemoryBlock);
     return b;

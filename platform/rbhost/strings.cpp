@@ -1,6 +1,7 @@
 // Strings in the contract's layout, with lock counts.
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "platform/rbhost/internal.h"
@@ -28,18 +29,37 @@ void DestroyString(void *object) {
     delete s;
 }
 
+// Null when there is no memory for it: the host's services give no
+// exception to a library.
 RBStringObject *MakeString(const char *bytes, int32_t length) {
-    RBStringObject *s = new RBStringObject{};
+    RBStringObject *s = new (std::nothrow) RBStringObject{};
+    if (!s) {
+        NoteShortfall("a String", length);
+        return nullptr;
+    }
     // Byte 0 is the host's own; the text starts at byte 1. A NUL follows the
     // text for the host's convenience, but plug-ins must not rely on it.
     s->buffer = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length) + 2));
+    if (!s->buffer) {
+        delete s;
+        NoteShortfall("a String", length);
+        return nullptr;
+    }
     s->buffer[0] = 0xA5;
     if (length > 0) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(length));
     s->buffer[length + 1] = 0;
     s->length = length;
     s->word0 = 0x52425354;  // "RBST"
-    EnterObject(s, Kind::String, &DestroyString);
-    extras()[s];
+    try {
+        extras()[s];
+        EnterObject(s, Kind::String, &DestroyString);
+    } catch (const std::bad_alloc &) {
+        extras().erase(s);
+        std::free(s->buffer);
+        delete s;
+        NoteShortfall("a String", length);
+        return nullptr;
+    }
     return s;
 }
 
@@ -94,6 +114,7 @@ void ContributeLocks(Snapshot &snapshot) {
 
 void *NewString(const std::string &bytes) {
     AddSnapshotContributor(&ContributeLocks);
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;  // more than its length counts
     return MakeString(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 

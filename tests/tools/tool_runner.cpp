@@ -13,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -130,6 +131,10 @@ Child Start(const ToolJob &job, const std::string &base) {
         dup2(out, 1);
         dup2(err, 2);
         if (!job.folder.empty() && chdir(job.folder.c_str()) != 0) _exit(126);
+        if (job.addressSpace) {
+            struct rlimit limit = {job.addressSpace, job.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execv(tool.c_str(), argv.data());
         _exit(127);
     }

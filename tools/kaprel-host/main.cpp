@@ -5,6 +5,7 @@
 //   kaprel-host --help | --version               (-h, -V)
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "platform/rbhost/rbhost.h"
@@ -124,10 +125,7 @@ int Run(int argc, char **argv) {
     return lang::RunProgram(options, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    lang::SystemTextOutput text;
+int Command(int argc, char **argv) {
     if (argc < 2) return Usage();
     const char *command = argv[1];
     if (std::strcmp(command, "inspect") == 0) return Inspect(argc - 2, argv + 2);
@@ -135,4 +133,18 @@ int main(int argc, char **argv) {
     if (IsOption(command)) return CommonOption(command);
     std::cerr << "kaprel-host: unknown command " << command << " (see --help)\n";
     return 2;
+}
+
+}  // namespace
+
+// Memory that runs out where nothing closer says so ends the tool with a
+// message, never an abort.
+int main(int argc, char **argv) {
+    lang::SystemTextOutput text;
+    try {
+        return Command(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::cerr << "kaprel-host: not enough memory to go on\n";
+        return 1;
+    }
 }

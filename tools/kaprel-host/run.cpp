@@ -1,5 +1,7 @@
 #include "tools/kaprel-host/run.h"
 
+#include <new>
+
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/catalogue.h"
@@ -51,13 +53,24 @@ bool ReportMisuses(std::ostream &err) {
     return !rbhost::Misuses().empty();
 }
 
+// Memory that runs out before the program runs stops it as memory that runs
+// out while it runs does: a run-time error that says what it was for.
+int OutOfMemory(const std::string &program, const std::string &message, std::ostream &err) {
+    err << Message(program, ProgramError(Stage::Run, Pos{1, 1}, message));
+    return kStopped;
+}
+
 }  // namespace
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
     std::string source, problem;
-    if (!ReadBytes(options.program, source, problem)) {
-        err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
-        return kCannotStart;
+    try {
+        if (!ReadBytes(options.program, source, problem)) {
+            err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
+            return kCannotStart;
+        }
+    } catch (const std::bad_alloc &) {
+        return OutOfMemory(options.program, "not enough memory for the program's text", err);
     }
 
     LoadStandInQuickTime();
@@ -94,6 +107,10 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     } catch (const ProgramError &e) {
         err << Message(options.program, e);
         return kMistake;
+    } catch (const std::bad_alloc &) {
+        program = Program();
+        return OutOfMemory(options.program,
+                           "not enough memory to read the program's " + std::to_string(source.size()) + " bytes", err);
     }
 
     // What the program makes, it drops again at its end; anything still live
