@@ -55,7 +55,8 @@ struct ShortageCase {
     const char *name;
     std::string program;
     unsigned long long addressSpace;  // natively
-    const char *message;              // a part of the one run-time error
+    const char *where;                // ":line:" or ":line:column:" of the run-time error
+    const char *message;              // a part of it
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,15 +73,17 @@ const unsigned long long kMB = 1024 * 1024;
 TEST(OutOfMemory, EachShortageIsARunTimeErrorThatSaysWhatWasWanted) {
     if (!kLimitable) GTEST_SKIP() << "no limit on the tool's memory in this build";
     const ShortageCase cases[] = {
-        {"string", kDoubling, 1000 * kMB, ":3:9: run-time error: not enough memory for a String of "},
-        {"picture", "Dim p As New Picture(8192, 8192)\nPrint p.Width\n", 150 * kMB,
-         ":1:14: run-time error: not enough memory for a Picture of 8192 x 8192 pixels"},
-        {"program", ManyLines(100000), 150 * kMB, ":1:1: run-time error: not enough memory to read the program's 6900000 bytes"},
+        // Where it runs out (the sum or a copy of s) depends on the heap.
+        {"string", kDoubling, 1000 * kMB, ":3:", "run-time error: not enough memory for a String of "},
+        {"picture", "Dim p As New Picture(8192, 8192)\nPrint p.Width\n", 150 * kMB, ":1:14:",
+         "run-time error: not enough memory for a Picture of 8192 x 8192 pixels"},
+        {"program", ManyLines(100000), 150 * kMB, ":1:1:",
+         "run-time error: not enough memory to read the program's 6900000 bytes"},
         {"library_string",
          "Dim s As String = \"x\"\nFor i As Integer = 1 To 28\n  s = s + s\nNext\nPrint LenB(kpl_MidB(s, 2))\n", 900 * kMB,
-         ":5:12: run-time error: not enough memory for a String of 268435455 bytes, which kpl_MidB asked the host for"},
-        {"block", "Dim m As New MemoryBlock(1500000000)\nPrint m.Size\n", 1000 * kMB,
-         ":1:14: run-time error: the host could not make a MemoryBlock of 1500000000 bytes"},
+         ":5:12:", "run-time error: not enough memory for a String of 268435455 bytes, which kpl_MidB asked the host for"},
+        {"block", "Dim m As New MemoryBlock(1500000000)\nPrint m.Size\n", 1000 * kMB, ":1:14:",
+         "run-time error: the host could not make a MemoryBlock of 1500000000 bytes"},
     };
     std::vector<kt::ToolJob> jobs;
     for (const ShortageCase &c : cases) {
@@ -92,6 +95,7 @@ TEST(OutOfMemory, EachShortageIsARunTimeErrorThatSaysWhatWasWanted) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_FALSE(runs[i].crashed) << runs[i].err;
         EXPECT_EQ(runs[i].exitCode, 1) << runs[i].err;
+        EXPECT_TRUE(Contains(runs[i].err, cases[i].where)) << runs[i].err;
         EXPECT_TRUE(Contains(runs[i].err, cases[i].message)) << runs[i].err;
         EXPECT_FALSE(Contains(runs[i].err, "terminate")) << runs[i].err;
     }
@@ -103,7 +107,9 @@ TEST(OutOfMemory, AStringThatOutgrowsAThirtyTwoBitProcessStopsTheProgram) {
     kt::ToolRun run = kt::RunTool({"run", kt::WriteTestFile("doubling.rbs", kDoubling)});
     EXPECT_FALSE(run.crashed) << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_TRUE(Contains(run.err, ":3:9: run-time error: not enough memory for a String of ")) << run.err;
+    // Where the memory ran out (the sum or a copy of s) depends on the heap.
+    EXPECT_TRUE(Contains(run.err, ":3:")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "run-time error: not enough memory for a String of ")) << run.err;
 }
 
 // A file longer than a String holds is not read, as a program or as a

@@ -28,6 +28,15 @@ Value Joined(Pos pos, const std::string &a, const std::string &b) {
     }
 }
 
+// A variable's value, copied for the expression that reads it.
+Value Read(const Value &value, const Expr &e) {
+    try {
+        return value;
+    } catch (const std::bad_alloc &) {
+        Fail(e.pos, NoMemoryForAString(value.text.size()) + " (a copy of " + e.name + ")");
+    }
+}
+
 template <typename T>
 bool Ordered(const std::string &op, const T &l, const T &r) {
     if (op == "=") return l == r;
@@ -145,7 +154,7 @@ void Interpreter::NeedObject(const Value &object, Pos pos, const std::string &wh
 Value Interpreter::Eval(const Expr &e) {
     switch (e.kind) {
         case ExprKind::Literal: return e.literal;
-        case ExprKind::Variable: return slots_[static_cast<size_t>(e.slot)];
+        case ExprKind::Variable: return Read(slots_[static_cast<size_t>(e.slot)], e);
         case ExprKind::Invoke: return Invoke(e);
         case ExprKind::GetProperty: return GetProperty(e);
         case ExprKind::Convert: return Convert(Eval(*e.left), e.type);
