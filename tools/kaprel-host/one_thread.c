@@ -24,36 +24,18 @@ int pthread_once(pthread_once_t *once, void (*run)(void)) {
     return 0;
 }
 
+/* A lock no other thread can hold, and a signal no thread waits for. */
 int pthread_mutex_init(pthread_mutex_t *m, const pthread_mutexattr_t *attributes) {
     (void)attributes;
     *m = 0;
     return 0;
 }
-int pthread_mutex_destroy(pthread_mutex_t *m) {
-    (void)m;
-    return 0;
-}
-int pthread_mutex_lock(pthread_mutex_t *m) {
-    (void)m;
-    return 0;
-}
-int pthread_mutex_trylock(pthread_mutex_t *m) {
-    (void)m;
-    return 0;
-}
-int pthread_mutex_unlock(pthread_mutex_t *m) {
-    (void)m;
-    return 0;
-}
-
-int pthread_cond_broadcast(pthread_cond_t *c) {
-    (void)c;
-    return 0;
-}
-int pthread_cond_signal(pthread_cond_t *c) {
-    (void)c;
-    return 0;
-}
+int pthread_mutex_destroy(pthread_mutex_t *m) { return (void)m, 0; }
+int pthread_mutex_lock(pthread_mutex_t *m) { return (void)m, 0; }
+int pthread_mutex_trylock(pthread_mutex_t *m) { return (void)m, 0; }
+int pthread_mutex_unlock(pthread_mutex_t *m) { return (void)m, 0; }
+int pthread_cond_broadcast(pthread_cond_t *c) { return (void)c, 0; }
+int pthread_cond_signal(pthread_cond_t *c) { return (void)c, 0; }
 int pthread_cond_wait(pthread_cond_t *c, pthread_mutex_t *m) {
     (void)c;
     (void)m;
