@@ -64,13 +64,14 @@ protected:
     }
 
 private:
-    // A long text goes in pieces, so that none is copied whole.
+    // A long text goes in pieces, so that none is copied whole; a console
+    // shows each line as it ends.
     void Put(const char *bytes, size_t n) {
         const size_t piece = 65536;
         for (size_t at = 0; at < n; at += piece) {
             std::string part(bytes + at, n - at < piece ? n - at : piece);
             pending_ += console_ ? part : WithCrlf(part, afterCr_);
-            if (pending_.size() >= piece) Write(false);
+            if (pending_.size() >= piece || (console_ && part.find('\n') != std::string::npos)) Write(false);
         }
     }
 
@@ -85,7 +86,14 @@ private:
             int wide = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(n), nullptr, 0);
             std::wstring text(static_cast<size_t>(wide), L'\0');
             MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(n), &text[0], wide);
-            WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+            // Older consoles take a few thousand characters a call; a pair
+            // of surrogates stays together.
+            for (size_t at = 0; at < text.size();) {
+                size_t part = text.size() - at < 8192 ? text.size() - at : 8192;
+                if (part == 8192 && text[at + part - 1] >= 0xD800 && text[at + part - 1] < 0xDC00) --part;
+                if (!WriteConsoleW(handle_, text.data() + at, static_cast<DWORD>(part), &done, nullptr)) break;
+                at += part;
+            }
         } else {
             for (size_t at = 0; at < n; at += done)
                 if (!WriteFile(handle_, pending_.data() + at, static_cast<DWORD>(n - at), &done, nullptr) || !done) break;
