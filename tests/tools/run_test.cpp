@@ -184,6 +184,15 @@ std::string BmpHeader(int32_t w, int32_t h) {
     return b;
 }
 
+// Why KaprelMovie is not there when --library leaves it out.
+#ifdef _WIN64
+const std::string kNoMovie =
+    "there is none for 64-bit Windows, as QuickTime for Windows is 32-bit only; movie programs run in the Linux "
+    "playground";
+#else
+const std::string kNoMovie = "--library leaves it out";
+#endif
+
 // The messages of what a program cannot have say what it can.
 TEST(Run, MessagesSayWhatToDo) {
     kt::WriteTestFile("photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
@@ -198,12 +207,11 @@ TEST(Run, MessagesSayWhatToDo) {
          "a Picture of 9000 x 9000 pixels is more than this host makes"},
         {"movie_left_out", {"KaprelText"}, "Print kpl_REALenterMovies\n", 3,
          "unknown name kpl_REALenterMovies (KaprelSurface is not loaded: --library leaves it out; "
-         "KaprelMovie is not loaded: --library leaves it out)"},
+         "KaprelMovie is not loaded: " + kNoMovie + ")"},
         {"class_left_out", {"KaprelText"}, "Dim p As DblPoint\n", 3, "unknown type DblPoint (KaprelSurface is not loaded"},
 #ifdef _WIN64
         {"no_movie_for_64_bits", {}, "Print kpl_REALenterMovies\n", 3,
-         "KaprelMovie is not loaded: there is none for 64-bit Windows, as QuickTime for Windows is 32-bit only; "
-         "movie programs run in the Linux playground"},
+         "unknown name kpl_REALenterMovies (KaprelMovie is not loaded: " + kNoMovie + ")"},
 #endif
     };
     for (const AdviceCase &c : cases) {
