@@ -28,6 +28,8 @@ void LogCall(const char *service, const void *object, const std::string &detail 
 bool CallFails(const char *service);
 
 void NoteMisuse(const std::string &what);
+// A service that failed for want of memory for `what`; no exception.
+void NoteShortfall(const char *what, long long bytes) noexcept;
 void ClearMisuses();
 
 // The object table. Every object the host hands out is entered with its kind

@@ -23,6 +23,7 @@ MemoryBlockObject *MakeMemoryBlock(int32_t size) {
     MemoryBlockObject *b = bytes ? HostNew<MemoryBlockObject>() : nullptr;
     if (!b) {
         HostFree(bytes);
+        NoteShortfall("a MemoryBlock", size);
         return nullptr;
     }
     *b = MemoryBlockObject{size, bytes};

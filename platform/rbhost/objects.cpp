@@ -1,4 +1,5 @@
 // The object table: kinds, references, REALUnlockObject, snapshots.
+#include <cstdio>
 #include <sstream>
 #include <unordered_map>
 
@@ -90,6 +91,21 @@ int LiveCount(Kind kind) {
 }
 
 void NoteMisuse(const std::string &what) { objects().misuses.push_back(what); }
+
+// Kept in a fixed buffer: memory is short when it is noted.
+namespace {
+char shortfall[96];
+}
+
+void NoteShortfall(const char *what, long long bytes) noexcept {
+    std::snprintf(shortfall, sizeof shortfall, "%s of %lld bytes", what, bytes);
+}
+
+std::string TakeShortfall() {
+    std::string what = shortfall;
+    shortfall[0] = '\0';
+    return what;
+}
 const std::vector<std::string> &Misuses() { return objects().misuses; }
 void ClearMisuses() { objects().misuses.clear(); }
 

@@ -3,6 +3,7 @@
 // a device context through the platform's StretchDIBits, built from packed
 // DIBs. A picture does not change after it is made.
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 #include "platform/rbhost/internal.h"
@@ -153,7 +154,12 @@ void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
     }
     const unsigned char *bytes = static_cast<const unsigned char *>(GlobalLock(dib));
     if (!bytes) return nullptr;
-    PictureObject *p = PictureFromPackedDIB(bytes, GlobalSize(dib));
+    PictureObject *p = nullptr;
+    try {
+        p = PictureFromPackedDIB(bytes, GlobalSize(dib));
+    } catch (const std::bad_alloc &) {  // no exception reaches the library: no picture
+        NoteShortfall("a Picture's DIB", static_cast<long long>(GlobalSize(dib)));
+    }
     GlobalUnlock(dib);
     if (p && takeOver != 0) GlobalFree(dib);  // the block is the host's now
     return p;

@@ -58,6 +58,11 @@ void Release(const void *object);
 // Problems the host saw: a release of something it never gave, unbalanced
 // locks and the like. Tests expect it empty.
 const std::vector<std::string> &Misuses();
+// What a library asked of the host that there was no memory for since the
+// last call (such as "a String of 268435456 bytes"), or ""; it clears it.
+// The library saw the service fail as the contract says; the run must not
+// go on as if nothing had happened.
+std::string TakeShortfall();
 
 // What a test compares before and after a call: every kind of live object
 // and every lock the host keeps.
@@ -73,7 +78,8 @@ using SnapshotContributor = void (*)(Snapshot &);
 void AddSnapshotContributor(SnapshotContributor contributor);
 
 // Strings. The reference has the contract's layout: word 1 a buffer whose
-// byte 1 starts the text, word 3 the length.
+// byte 1 starts the text, word 3 the length. Null for more bytes than the
+// 32-bit length counts, or when there is no memory for them.
 void *NewString(const std::string &bytes);
 std::string StringBytes(const void *string);
 int StringLockCount(const void *string);

@@ -1,5 +1,6 @@
 // Strings in the contract's layout, with lock counts.
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "platform/rbhost/internal.h"
@@ -27,14 +28,20 @@ void DestroyString(void *object) {
     HostDelete(s);
 }
 
+// Null when there is no memory for it: the host's services give no
+// exception to a library.
 RBStringObject *MakeString(const char *bytes, int32_t length) {
     RBStringObject *s = HostNew<RBStringObject>();
-    if (!s) return nullptr;
+    if (!s) {
+        NoteShortfall("a String", length);
+        return nullptr;
+    }
     // Byte 0 is the host's own; the text starts at byte 1. A NUL follows the
     // text for the host's convenience, but plug-ins must not rely on it.
     s->buffer = static_cast<unsigned char *>(HostAllocate(static_cast<size_t>(length) + 2));
     if (!s->buffer) {
         HostDelete(s);
+        NoteShortfall("a String", length);
         return nullptr;
     }
     s->buffer[0] = 0xA5;
@@ -42,8 +49,16 @@ RBStringObject *MakeString(const char *bytes, int32_t length) {
     s->buffer[length + 1] = 0;
     s->length = length;
     s->word0 = 0x52425354;  // "RBST"
-    EnterObject(s, Kind::String, &DestroyString);
-    extras()[s];
+    try {
+        extras()[s];
+        EnterObject(s, Kind::String, &DestroyString);
+    } catch (const std::bad_alloc &) {
+        extras().erase(s);
+        HostFree(s->buffer);
+        HostDelete(s);
+        NoteShortfall("a String", length);
+        return nullptr;
+    }
     return s;
 }
 
@@ -98,6 +113,7 @@ void ContributeLocks(Snapshot &snapshot) {
 
 void *NewString(const std::string &bytes) {
     AddSnapshotContributor(&ContributeLocks);
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;  // more than its length counts
     return MakeString(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 

@@ -47,14 +47,16 @@ case $kind in
         modules="$modules playground/kaprel-host.exe playground/KaprelMovie.dll"
         modules="$modules playground/KaprelSurface.dll playground/KaprelText.dll"
         note=$source/docs/INSTALL.txt
+        notices=THIRD-PARTY-NOTICES.txt
         ;;
     native)
         modules="KaprelMovie.so KaprelSurface.so KaprelText.so QuickTime.qts kaprel-host libKaprelWin32.so"
         note=$source/docs/INSTALL-native.txt
+        notices=""
         ;;
 esac
 expected=$(
-    for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $modules; do echo "$f"; done
+    for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $notices $modules; do echo "$f"; done
     (cd "$source" && find examples -type f ! -name '.*')
 )
 actual=$(cd "$top" && find . -type f ! -path './images/*' | sed 's|^\./||')
@@ -72,6 +74,7 @@ source_of() {
     case $1 in
         INSTALL.txt) echo "$note" ;;
         CHANGES.md | LICENSE) echo "$source/$1" ;;
+        THIRD-PARTY-NOTICES.txt) echo "$source/docs/$1" ;;
         reference.md | images/*) echo "$source/docs/$1" ;;
         examples/*) echo "$source/$1" ;;
         reference.html) ;;
@@ -114,7 +117,7 @@ for f in $(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
         cmp -s "$original" "$top/$f" || fail "$f differs from $original"
     fi
 done
-for f in INSTALL.txt LICENSE CHANGES.md; do
+for f in INSTALL.txt LICENSE CHANGES.md $notices; do
     tr -d '\r' <"$top/$f" | awk -v f="$f" 'length > 78 { print f ":" NR " is longer than 78 characters"; bad = 1 }
         END { exit bad }' >&2 || status=1
 done
@@ -178,15 +181,16 @@ win32)
         (cd "$source" && $reference_run run "examples/$example.rbs" "$work/expected/$example" \
             >"$work/expected/$example.txt" 2>"$work/said") ||
             fail "$example.rbs did not run from the source tree: $(cat "$work/said")"
+        sed -i 's/\r$//' "$work/expected/$example.txt"  # the Windows tool's lines end in CR LF
         (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
             run "examples/$example.rbs" >"$work/printed" 2>"$work/said") ||
             fail "$example.rbs did not run in the unpacked playground: $(cat "$work/said")"
         grep -v '^wine-run:' "$work/said" >"$work/said.program" || true
         [ -s "$work/said.program" ] && fail "$example.rbs said in the playground: $(cat "$work/said")"
         [ -s "$work/printed" ] || fail "$example.rbs printed nothing in the playground"
-        tr -d '\r' <"$work/printed" | cmp -s - "$work/expected/$example.txt" ||
+        sed 's/\r$//' "$work/printed" | cmp -s - "$work/expected/$example.txt" ||
             fail "$example.rbs printed in the playground
-$(tr -d '\r' <"$work/printed" | diff "$work/expected/$example.txt" - || true)"
+$(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
         for picture in "$work/expected/$example"/*; do
             [ -e "$picture" ] || continue
             written=$top/out/$(basename "$picture")
@@ -196,13 +200,15 @@ $(tr -d '\r' <"$work/printed" | diff "$work/expected/$example.txt" - || true)"
     done
     [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/"
     # The movie examples need the stand-in QuickTime: in the Windows
-    # playground they stop with the reason, and nothing crashes.
+    # playground they stop with the reason, where they do run, and nothing
+    # crashes. Nothing asks for a QuickTime file beside the tool.
     set +e
     (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
         run examples/movie.rbs >"$work/printed" 2>"$work/said")
     code=$?
     set -e
-    if [ $code -ne 1 ] || ! grep -q 'no stand-in QuickTime' "$work/said"; then
+    if [ $code -ne 1 ] || ! grep -q 'movie programs run in the Linux playground' "$work/said" ||
+        grep -q -i 'QuickTime.qts' "$work/said"; then
         fail "movie.rbs in the Windows playground ended with $code: $(cat "$work/said")"
     fi
     ;;

@@ -1,4 +1,5 @@
-// Each DLL says what it is when Windows shows its properties.
+// Each DLL, and the playground's tool, says what it is when Windows shows
+// its properties.
 #include <windows.h>
 
 #include <string>
@@ -17,20 +18,25 @@ std::string Query(const std::vector<char> &info, const char *name) {
 }
 
 struct Expected {
-    const char *library;
+    const char *name;
+    const char *file;
+    DWORD type;
     const char *description;
 };
 
-const Expected kLibraries[] = {
-    {"KaprelText", "Shift-JIS-aware and byte-wise substring functions for REALbasic"},
-    {"KaprelSurface", "Picture operations and the DblPoint class for REALbasic"},
-    {"KaprelMovie", "QuickTime movie, track, media and controller operations for REALbasic"},
+const Expected kFiles[] = {
+    {"KaprelText", "KaprelText.dll", VFT_DLL, "Shift-JIS-aware and byte-wise substring functions for REALbasic"},
+    {"KaprelSurface", "KaprelSurface.dll", VFT_DLL, "Picture operations and the DblPoint class for REALbasic"},
+    {"KaprelMovie", "KaprelMovie.dll", VFT_DLL,
+     "QuickTime movie, track, media and controller operations for REALbasic"},
+    {"kaprel-host", "kaprel-host.exe", VFT_APP,
+     "The stand-in REALbasic host of the Kaprel plug-ins, as a command-line tool"},
 };
 
-TEST(VersionResource, EachLibraryCarriesItsVersionNameAndCopyright) {
-    for (const Expected &e : kLibraries) {
-        SCOPED_TRACE(e.library);
-        std::string path = kt::LibraryPath(e.library);
+TEST(VersionResource, EachFileCarriesItsVersionNameAndCopyright) {
+    for (const Expected &e : kFiles) {
+        SCOPED_TRACE(e.file);
+        std::string path = rbhost::ProgramFolder() + e.file;
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;  // not built yet
         DWORD handle = 0;
         DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
@@ -43,13 +49,13 @@ TEST(VersionResource, EachLibraryCarriesItsVersionNameAndCopyright) {
         ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
         EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(KAPREL_VERSION_MAJOR << 16 | KAPREL_VERSION_MINOR));
         EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(KAPREL_VERSION_PATCH << 16));
-        EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+        EXPECT_EQ(fixed->dwFileType, e.type);
 
         EXPECT_EQ(Query(info, "FileVersion"), KAPREL_VERSION);
         EXPECT_EQ(Query(info, "ProductVersion"), KAPREL_VERSION);
         EXPECT_EQ(Query(info, "ProductName"), "Kaprel plug-ins for REALbasic");
-        EXPECT_EQ(Query(info, "InternalName"), e.library);
-        EXPECT_EQ(Query(info, "OriginalFilename"), std::string(e.library) + ".dll");
+        EXPECT_EQ(Query(info, "InternalName"), e.name);
+        EXPECT_EQ(Query(info, "OriginalFilename"), e.file);
         EXPECT_EQ(Query(info, "FileDescription"), e.description);
         EXPECT_EQ(Query(info, "LegalCopyright"), "Copyright (c) 2026 The Kaprel developers");
     }

@@ -3,6 +3,8 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,90 @@ TEST(Run, ALibraryThatDoesNotLoadSaysWhy) {
     }
 }
 
+// A library loaded twice, from one file or from a copy, would make each of
+// its methods ambiguous: the run does not start, and the message names both
+// files.
+TEST(Run, OneLibraryLoadedTwiceIsRefusedNamingBothFiles) {
+    std::string original = kt::LibraryPath("KaprelText");
+    std::ifstream in(original, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string copy = kt::WriteTestFile("KaprelTextCopy" + kSuffix, bytes.str());
+    std::string program = kt::WriteTestFile("loaded_twice.rbs", "Print \"never\"\n");
+    for (const std::string &second : {copy, original}) {
+        SCOPED_TRACE(second);
+        kt::ToolRun run = kt::RunTool({"run", "--library", "KaprelText", "--library", second, program});
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "kaprel-host: cannot load " + second + ": it registers what " + original +
+                               " registered already, as a second copy of one library does; load one of them\n");
+    }
+}
+
+struct AdviceCase {
+    const char *name;
+    std::vector<std::string> libraries;  // --library each; none: those beside the tool
+    const char *program;
+    int exitCode;
+    std::string message;  // a part of what the tool says
+};
+
+// A BMP file's headers alone, for a picture of w x h pixels.
+std::string BmpHeader(int32_t w, int32_t h) {
+    std::string b = "BM";
+    auto add = [&b](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b += static_cast<char>(v >> (8 * i));
+    };
+    add(54, 4), add(0, 4), add(54, 4);                                      // file size, reserved, offset
+    add(40, 4), add(static_cast<uint32_t>(w), 4), add(static_cast<uint32_t>(h), 4), add(1, 2), add(24, 2);
+    for (int i = 0; i < 6; ++i) add(0, 4);
+    return b;
+}
+
+// Why KaprelMovie is not there when --library leaves it out.
+#ifdef _WIN64
+const std::string kNoMovie =
+    "there is none for 64-bit Windows, as QuickTime for Windows is 32-bit only; movie programs run in the Linux "
+    "playground";
+#else
+const std::string kNoMovie = "--library leaves it out";
+#endif
+
+// The messages of what a program cannot have say what it can.
+TEST(Run, MessagesSayWhatToDo) {
+    kt::WriteTestFile("photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+    kt::WriteTestFile("huge.bmp", BmpHeader(9000, 9000));
+    std::string out = kt::TestOutFolder() + "/";
+    const AdviceCase cases[] = {
+        {"jpeg", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"photo.jpg\")\n", 1,
+         "it is neither a PNG nor a BMP file, the types LoadPicture reads"},
+        {"picture_too_large", {}, "Dim p As New Picture(8000, 20000)\n", 1,
+         "a Picture of 8000 x 20000 pixels is more than this host makes: at most 67108864 pixels, such as 8192 x 8192"},
+        {"file_too_large", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"huge.bmp\")\n", 1,
+         "a Picture of 9000 x 9000 pixels is more than this host makes"},
+        {"movie_left_out", {"KaprelText"}, "Print kpl_REALenterMovies\n", 3,
+         "unknown name kpl_REALenterMovies (KaprelSurface is not loaded: --library leaves it out; "
+         "KaprelMovie is not loaded: " + kNoMovie + ")"},
+        {"class_left_out", {"KaprelText"}, "Dim p As DblPoint\n", 3, "unknown type DblPoint (KaprelSurface is not loaded"},
+#ifdef _WIN64
+        {"no_movie_for_64_bits", {}, "Print kpl_REALenterMovies\n", 3,
+         "unknown name kpl_REALenterMovies (KaprelMovie is not loaded: " + kNoMovie + ")"},
+#endif
+    };
+    for (const AdviceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"run"};
+        for (const std::string &library : c.libraries) args.insert(args.end(), {"--library", library});
+        args.push_back(kt::WriteTestFile(std::string("advice_") + c.name + ".rbs", c.program));
+        args.push_back(out);
+        kt::ToolRun run = kt::RunTool(args);
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    }
+}
+
 // Each spelling of help and version, before a command or after it, prints
 // to standard output and succeeds.
 TEST(Run, HelpAndVersionGoToStandardOutput) {
@@ -162,6 +248,25 @@ TEST(Run, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(version.err, "");
         EXPECT_EQ(version.out, "kaprel-host " KAPREL_VERSION "\n");
     }
+}
+
+// On Windows a file or a pipe gets lines that end in CR LF, the errors' too;
+// a CR LF the program prints itself stays one line end. Elsewhere LF.
+TEST(Run, LinesEndTheSystemsWayInAFileOrAPipe) {
+    std::string program = kt::WriteTestFile("line_ends.rbs",
+                                            "Print \"a\"\nPrint \"b\" & ChrB(13) & ChrB(10) & \"c\"\nPrint\n"
+                                            "Print ChrB(300)\n");
+#ifdef _WIN32
+    const std::string printed = "a\r\nb\r\nc\r\n\r\n", end = "\r\n";
+#else
+    const std::string printed = "a\nb\r\nc\n\n", end = "\n";
+#endif
+    kt::ToolRun run = kt::RunTool({"run", program});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.outBytes, printed);
+    ASSERT_GE(run.errBytes.size(), end.size());
+    EXPECT_EQ(run.errBytes.substr(run.errBytes.size() - end.size()), end) << run.errBytes;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
 }
 
 // What follows the program is the program's own, options included.

@@ -13,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -35,10 +36,14 @@ std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    std::string text = s.str();
+    return s.str();
+}
+
+// The text with its CR LF line ends as LF.
+std::string AsText(const std::string &bytes) {
     std::string out;
-    for (char c : text)
-        if (c != '\r') out += c;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
     return out;
 }
 
@@ -126,6 +131,10 @@ Child Start(const ToolJob &job, const std::string &base) {
         dup2(out, 1);
         dup2(err, 2);
         if (!job.folder.empty() && chdir(job.folder.c_str()) != 0) _exit(126);
+        if (job.addressSpace) {
+            struct rlimit limit = {job.addressSpace, job.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execv(tool.c_str(), argv.data());
         _exit(127);
     }
@@ -183,8 +192,10 @@ std::vector<ToolRun> RunTools(const std::vector<ToolJob> &jobs, size_t parallel)
         const Child &child = started[done];
         ToolRun &run = runs[done];
         run = Wait(child);
-        run.out = ReadAll(child.outPath);
-        run.err = ReadAll(child.errPath);
+        run.outBytes = ReadAll(child.outPath);
+        run.errBytes = ReadAll(child.errPath);
+        run.out = AsText(run.outBytes);
+        run.err = AsText(run.errBytes);
         std::remove(child.outPath.c_str());
         std::remove(child.errPath.c_str());
         ++done;

@@ -12,6 +12,7 @@ struct ToolRun {
     int exitCode = -1;
     bool crashed = false;  // ended by a signal or an exception, not by exit
     std::string out, err;  // line ends as LF
+    std::string outBytes, errBytes;  // as the tool wrote them
 };
 
 // kaprel-host with these arguments, in the current folder.
@@ -22,6 +23,9 @@ ToolRun RunTool(const std::vector<std::string> &args);
 struct ToolJob {
     std::vector<std::string> args;
     std::string folder;
+    // Natively, the most address space the tool may take (0: no limit), so
+    // that its memory runs out; on Windows no limit.
+    unsigned long long addressSpace = 0;
 };
 
 // Each job's run, in the order of the jobs, at most `parallel` at once.

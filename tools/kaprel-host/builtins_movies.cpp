@@ -19,8 +19,22 @@ namespace {
 const QTStandInControl *quickTime = nullptr;
 QTDispatcher dispatcher = nullptr;
 
+// Why there is no movie to be had. The Windows playground has no QuickTime
+// of its own, and no program should be led to give it one.
+#if defined(_WIN64)
+const char kNoQuickTime[] =
+    "the Windows playground plays no movies: movie programs run in the Linux playground; a 64-bit host has no "
+    "KaprelMovie, as QuickTime for Windows is 32-bit only";
+#elif defined(_WIN32)
+const char kNoQuickTime[] =
+    "the Windows playground plays no movies: movie programs run in the Linux playground, whose kaprel-host comes "
+    "with a stand-in QuickTime; KaprelMovie itself needs QuickTime for Windows installed where the host runs";
+#else
+const char kNoQuickTime[] = "this kaprel-host has no stand-in QuickTime beside it (QuickTime.qts)";
+#endif
+
 const QTStandInControl &QuickTime(Invocation &call) {
-    if (!quickTime) call.Fail("this host has no stand-in QuickTime (QuickTime.qts beside kaprel-host)");
+    if (!quickTime) call.Fail(kNoQuickTime);
     return *quickTime;
 }
 

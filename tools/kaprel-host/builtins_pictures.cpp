@@ -1,5 +1,7 @@
 // Pictures of the stand-in host: made, read from and written to PNG and BMP
 // files, measured and read pixel by pixel.
+#include <new>
+
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
@@ -19,15 +21,37 @@ std::string Extension(const std::string &path) {
     return Lower(path.substr(dot + 1));
 }
 
+// The most pixels a Picture of this host has (8192 x 8192).
+const int64_t kMostPixels = 64 * 1024 * 1024;
+
+std::string PictureOfSize(int64_t w, int64_t h) {
+    return "a Picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+}
+
+void CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
+    if (w * h > kMostPixels)
+        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " + std::to_string(kMostPixels) +
+                  " pixels, such as 8192 x 8192");
+}
+
+// The host's new picture, or the program stops saying what it lacked.
+Value AdoptedPicture(Invocation &call, int32_t w, int32_t h, const std::vector<uint32_t> &pixels) {
+    try {
+        return Value::Adopt("Picture", rbhost::NewPicture(w, h, pixels));
+    } catch (const std::bad_alloc &) {
+        call.Fail("not enough memory for " + PictureOfSize(w, h));
+    }
+}
+
 // New Picture(width As Integer, height As Integer[, depth As Integer]):
 // black; the depth, 24 or 32, changes nothing here.
 Value NewPicture(Invocation &call) {
     int32_t w = call.args[0].integer, h = call.args[1].integer;
     if (w <= 0 || h <= 0) call.Fail("a Picture is at least 1 x 1, not " + std::to_string(w) + " x " + std::to_string(h));
-    if (static_cast<int64_t>(w) * h > 64 * 1024 * 1024) call.Fail("a Picture this large is more than this host makes");
+    CheckPictureSize(call, w, h);
     if (call.args.size() > 2 && call.args[2].integer != 24 && call.args[2].integer != 32)
         call.Fail("a Picture's depth is 24 or 32, not " + std::to_string(call.args[2].integer));
-    return Value::Adopt("Picture", rbhost::NewPicture(w, h));
+    return AdoptedPicture(call, w, h, {});
 }
 
 // LoadPicture(path As String) As Picture: a PNG or BMP file. A file that
@@ -37,8 +61,15 @@ Value LoadPicture(Invocation &call) {
     std::string bytes, problem;
     if (!ReadBytes(path, bytes, problem)) call.Fail("cannot read the file " + path + ": " + problem);
     Image image;
-    if (!DecodeImage(bytes, image, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
-    return Value::Adopt("Picture", rbhost::NewPicture(image.width, image.height, image.pixels));
+    int width = 0, height = 0;
+    if (!ImageSize(bytes, width, height, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
+    CheckPictureSize(call, width, height);
+    try {
+        if (!DecodeImage(bytes, image, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
+    } catch (const std::bad_alloc &) {
+        call.Fail("not enough memory for the pixels of " + path + ", " + PictureOfSize(width, height));
+    }
+    return AdoptedPicture(call, image.width, image.height, image.pixels);
 }
 
 // SavePicture(p As Picture, path As String): PNG or BMP, as the path's

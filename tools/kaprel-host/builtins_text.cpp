@@ -36,16 +36,29 @@ std::string HexBytes(const std::string &bytes, bool spaces) {
 }
 
 // EncodeHex(s As String) As String: "8A41"; with True, "8A 41".
-Value EncodeHex(Invocation &call) { return Value::String(HexBytes(call.args[0].text, false)); }
-Value EncodeHexSpaced(Invocation &call) { return Value::String(HexBytes(call.args[0].text, call.args[1].boolean)); }
+Value EncodeHexSpaced(Invocation &call) {
+    const std::string &s = call.args[0].text;
+    bool spaces = call.args.size() > 1 && call.args[1].boolean;
+    uint64_t n = s.empty() ? 0 : (spaces ? 3 : 2) * static_cast<uint64_t>(s.size()) - (spaces ? 1 : 0);
+    if (n > kMostStringBytes) call.Fail(TooLongForAString(n));
+    try {
+        return Value::String(HexBytes(s, spaces));
+    } catch (const std::bad_alloc &) {
+        call.Fail(NoMemoryForAString(n));
+    }
+}
 
 // ReadFile(path As String) As String: the file's bytes unchanged (Shift-JIS
 // text stays Shift-JIS). A file that cannot be read stops the program.
 Value ReadFile(Invocation &call) {
     std::string bytes, problem;
-    if (!ReadBytes(call.args[0].text, bytes, problem))
-        call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
-    return Value::String(bytes);
+    try {
+        if (!ReadBytes(call.args[0].text, bytes, problem))
+            call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
+    } catch (const std::bad_alloc &) {
+        call.Fail("cannot read the file " + call.args[0].text + ": not enough memory for its bytes");
+    }
+    return Value::String(std::move(bytes));
 }
 
 // WriteFile(path As String, bytes As String): writes the bytes as they are.
@@ -71,7 +84,7 @@ const BuiltinMethod kMethods[] = {
     {nullptr, "LenB(s As String) As Integer", &LenB},
     {nullptr, "AscB(s As String) As Integer", &AscB},
     {nullptr, "ChrB(n As Integer) As String", &ChrB},
-    {nullptr, "EncodeHex(s As String) As String", &EncodeHex},
+    {nullptr, "EncodeHex(s As String) As String", &EncodeHexSpaced},
     {nullptr, "EncodeHex(s As String, spaces As Boolean) As String", &EncodeHexSpaced},
     {nullptr, "ReadFile(path As String) As String", &ReadFile},
     {nullptr, "WriteFile(path As String, bytes As String)", &WriteFile},

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #endif
 
+#include "tools/kaprel-host/values.h"
+
 namespace lang {
 
 bool IsFolder(const std::string &path) {
@@ -23,9 +25,33 @@ bool IsFolder(const std::string &path) {
 #endif
 }
 
+namespace {
+
+// The file's size in bytes, or -1 when the system does not say.
+long long FileSize(const std::string &path) {
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+#else
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+#endif
+}
+
+std::string TooLongForAStringProblem() {
+    return "it is longer than a String holds (" + std::to_string(kMostStringBytes) + " bytes)";
+}
+
+}  // namespace
+
 bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem) {
     if (IsFolder(path)) {
         problem = "it is a folder";
+        return false;
+    }
+    if (FileSize(path) > static_cast<long long>(kMostStringBytes)) {
+        problem = TooLongForAStringProblem();
         return false;
     }
     std::FILE *f = std::fopen(path.c_str(), "rb");
@@ -35,10 +61,22 @@ bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem
     }
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(f);
+    bool tooLong = false;
+    try {
+        while (!tooLong && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            tooLong = n > kMostStringBytes - bytes.size();
+            if (!tooLong) bytes.append(buffer, n);
+        }
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+    bool ok = !tooLong && !std::ferror(f);
     std::fclose(f);
-    if (!ok) problem = "a read error";
+    if (tooLong)
+        problem = TooLongForAStringProblem();
+    else if (!ok)
+        problem = "a read error";
     return ok;
 }
 

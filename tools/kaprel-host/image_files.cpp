@@ -34,18 +34,39 @@ bool Writable(const Image &image) {
            image.pixels.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
 }
 
+// The decoder's reason, in the words of a program's user.
+std::string Reason() {
+    std::string reason = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+    if (reason == "unknown image type") return "it is neither a PNG nor a BMP file, the types LoadPicture reads";
+    if (reason == "outofmem") return "not enough memory for its pixels";
+    return reason;
+}
+
+bool Fits(const std::string &bytes, std::string &problem) {
+    if (bytes.size() <= static_cast<size_t>(INT32_MAX)) return true;
+    problem = "the file is too large";
+    return false;
+}
+
 }  // namespace
+
+bool ImageSize(const std::string &bytes, int &width, int &height, std::string &problem) {
+    int channels = 0;
+    if (!Fits(bytes, problem)) return false;
+    if (stbi_info_from_memory(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()),
+                              &width, &height, &channels))
+        return true;
+    problem = Reason();
+    return false;
+}
 
 bool DecodeImage(const std::string &bytes, Image &image, std::string &problem) {
     int w = 0, h = 0, channels = 0;
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        problem = "the file is too large";
-        return false;
-    }
+    if (!Fits(bytes, problem)) return false;
     unsigned char *rgb = stbi_load_from_memory(reinterpret_cast<const unsigned char *>(bytes.data()),
                                                static_cast<int>(bytes.size()), &w, &h, &channels, 3);
     if (!rgb) {
-        problem = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        problem = Reason();
         return false;
     }
     image.width = w;

@@ -13,6 +13,8 @@ struct Image {
     std::vector<uint32_t> pixels;
 };
 
+// A PNG or BMP file's size from its header; false with the reason.
+bool ImageSize(const std::string &bytes, int &width, int &height, std::string &problem);
 // Reads a PNG or BMP file's bytes; false with the decoder's reason.
 bool DecodeImage(const std::string &bytes, Image &image, std::string &problem);
 // The bytes of a PNG or a 24-bit BMP file; empty for an empty image.

@@ -1,5 +1,7 @@
 #include "tools/kaprel-host/interpreter.h"
 
+#include <new>
+
 #include "tools/kaprel-host/routines.h"
 
 namespace lang {
@@ -10,6 +12,30 @@ namespace {
 
 // Integer arithmetic wraps at 32 bits, as the host's does.
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// s & t and s + t: a String longer than an Integer can count is refused,
+// and one there is no memory for stops the program saying so.
+Value Joined(Pos pos, const std::string &a, const std::string &b) {
+    size_t n = a.size() + b.size();
+    if (n > kMostStringBytes) Fail(pos, TooLongForAString(n));
+    try {
+        std::string joined;
+        joined.reserve(n);
+        joined.append(a).append(b);
+        return Value::String(std::move(joined));
+    } catch (const std::bad_alloc &) {
+        Fail(pos, NoMemoryForAString(n));
+    }
+}
+
+// A variable's value, copied for the expression that reads it.
+Value Read(const Value &value, const Expr &e) {
+    try {
+        return value;
+    } catch (const std::bad_alloc &) {
+        Fail(e.pos, NoMemoryForAString(value.text.size()) + " (a copy of " + e.name + ")");
+    }
+}
 
 template <typename T>
 bool Ordered(const std::string &op, const T &l, const T &r) {
@@ -31,8 +57,16 @@ void Interpreter::Run() {
     Exec(program_.statements);
 }
 
+// Memory that runs out where no part of the program names what it was for
+// stops the program at the statement that wanted it.
 void Interpreter::Exec(const Block &block) {
-    for (const Stmt &s : block) ExecStatement(s);
+    for (const Stmt &s : block) {
+        try {
+            ExecStatement(s);
+        } catch (const std::bad_alloc &) {
+            Fail(s.pos, "not enough memory for what this statement needs");
+        }
+    }
 }
 
 void Interpreter::ExecStatement(const Stmt &s) {
@@ -94,7 +128,7 @@ void Interpreter::Assign(const Expr &target, Value value) {
     const PropertyAccess &p = *target.property;
     Value object = Eval(*target.left);
     NeedObject(object, target.pos, p.name);
-    if (p.setter) return SetRoutineProperty(p, object, value);
+    if (p.setter) return SetRoutineProperty(p, object, value, target.pos);
     Invocation call;
     call.args.push_back(object);
     for (Value &v : Arguments(target.args)) call.args.push_back(std::move(v));
@@ -120,7 +154,7 @@ void Interpreter::NeedObject(const Value &object, Pos pos, const std::string &wh
 Value Interpreter::Eval(const Expr &e) {
     switch (e.kind) {
         case ExprKind::Literal: return e.literal;
-        case ExprKind::Variable: return slots_[static_cast<size_t>(e.slot)];
+        case ExprKind::Variable: return Read(slots_[static_cast<size_t>(e.slot)], e);
         case ExprKind::Invoke: return Invoke(e);
         case ExprKind::GetProperty: return GetProperty(e);
         case ExprKind::Convert: return Convert(Eval(*e.left), e.type);
@@ -134,7 +168,7 @@ Value Interpreter::Invoke(const Expr &e) {
     const Callable &c = *e.callable;
     std::vector<Value> args = Arguments(e.args);
     if (!c.owner.empty() && !c.constructor) NeedObject(args[0], e.pos, c.name);
-    if (!c.builtin) return CallRoutine(c, args);
+    if (!c.builtin) return CallRoutine(c, args, e.pos);
     Invocation call;
     call.callable = &c;
     call.args = std::move(args);
@@ -170,12 +204,12 @@ Value Interpreter::Binary(const Expr &e) {
     if (l.type.base == Base::Boolean && op == "and" && !l.boolean) return Value::Boolean(false);
     if (l.type.base == Base::Boolean && op == "or" && l.boolean) return Value::Boolean(true);
     Value r = Eval(*e.right);
-    if (op == "&") return Value::String(TextOf(l) + TextOf(r));
+    if (op == "&") return Joined(e.pos, TextOf(l), TextOf(r));
     if (op == "and" || op == "or") {
         if (l.type.base == Base::Boolean) return r;
         return Value::Integer(op == "and" ? (l.integer & r.integer) : (l.integer | r.integer));
     }
-    if (e.type.base == Base::String) return Value::String(l.text + r.text);
+    if (e.type.base == Base::String) return Joined(e.pos, l.text, r.text);
     if (e.type.base == Base::Boolean) return Compare(e, l, r);
     if (e.type.base == Base::Double) {
         if (op == "+") return Value::Double(l.number + r.number);

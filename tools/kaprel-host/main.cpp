@@ -5,17 +5,14 @@
 //   kaprel-host --help | --version               (-h, -V)
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <vector>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/inspect.h"
 #include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/run.h"
+#include "tools/kaprel-host/text_output.h"
 
 namespace {
 
@@ -125,16 +122,10 @@ int Run(int argc, char **argv) {
     if (i >= argc) return Usage();
     options.program = argv[i++];
     for (; i < argc; ++i) options.arguments.push_back(argv[i]);
-#ifdef _WIN32
-    // Print writes the program's bytes as they are, lines ending in LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
     return lang::RunProgram(options, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int Command(int argc, char **argv) {
     if (argc < 2) return Usage();
     const char *command = argv[1];
     if (std::strcmp(command, "inspect") == 0) return Inspect(argc - 2, argv + 2);
@@ -142,4 +133,18 @@ int main(int argc, char **argv) {
     if (IsOption(command)) return CommonOption(command);
     std::cerr << "kaprel-host: unknown command " << command << " (see --help)\n";
     return 2;
+}
+
+}  // namespace
+
+// Memory that runs out where nothing closer says so ends the tool with a
+// message, never an abort.
+int main(int argc, char **argv) {
+    lang::SystemTextOutput text;
+    try {
+        return Command(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::cerr << "kaprel-host: not enough memory to go on\n";
+        return 1;
+    }
 }

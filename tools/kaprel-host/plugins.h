@@ -15,6 +15,14 @@ std::string ToolFolder();
 // KaprelMovie, with the platform's suffix), those that exist.
 std::vector<std::string> LibrariesBesideTool();
 
+// Why a name the program uses may be unknown: each Kaprel library this run
+// has not loaded, with the reason, as " (KaprelMovie is not loaded: ...)";
+// "" when all are.
+std::string AbsentLibrariesNote();
+
+// The file a library named on the command line is (see LoadNamedLibrary).
+std::string NamedLibraryPath(const std::string &argument);
+
 // Loads a library named on the command line: a path (with a separator) as
 // it is, a bare name (KaprelText, KaprelText.dll) beside this tool, with the
 // platform's suffix when it has none. When it does not load, its problem says

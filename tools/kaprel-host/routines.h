@@ -10,9 +10,10 @@
 
 namespace lang {
 
-// args: the object first for a member, then the declared parameters.
-Value CallRoutine(const Callable &callable, const std::vector<Value> &args);
+// args: the object first for a member, then the declared parameters. A
+// String the host cannot make stops the program at `pos`.
+Value CallRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos);
 Value GetRoutineProperty(const PropertyAccess &property, const Value &object);
-void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value);
+void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos);
 
 }  // namespace lang

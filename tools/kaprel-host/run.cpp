@@ -1,5 +1,7 @@
 #include "tools/kaprel-host/run.h"
 
+#include <new>
+
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/catalogue.h"
@@ -27,28 +29,67 @@ std::string Message(const std::string &program, const ProgramError &e) {
            StageLabel(e.stage) + ": " + e.what() + "\n";
 }
 
+// The library loaded earlier that registered a global method or a class of
+// the registrations from `first` on, or "": two copies of one library (or
+// one loaded twice) would make every call to it ambiguous.
+struct LoadedFile {
+    std::string path;
+    size_t first, end;  // its registrations
+};
+
+std::string LoadedAlready(const std::vector<LoadedFile> &loaded, size_t first) {
+    const std::vector<rbhost::Registration> &all = rbhost::Registrations();
+    for (size_t i = first; i < all.size(); ++i) {
+        if (all[i].service == "PluginRegisterClassExtension") continue;  // libraries may extend one class
+        for (const LoadedFile &file : loaded)
+            for (size_t k = file.first; k < file.end; ++k)
+                if (all[k].service == all[i].service && all[k].name == all[i].name) return file.path;
+    }
+    return {};
+}
+
 bool ReportMisuses(std::ostream &err) {
     for (const std::string &misuse : rbhost::Misuses()) err << "kaprel-host: host misuse: " << misuse << "\n";
     return !rbhost::Misuses().empty();
+}
+
+// Memory that runs out before the program runs stops it as memory that runs
+// out while it runs does: a run-time error that says what it was for.
+int OutOfMemory(const std::string &program, const std::string &message, std::ostream &err) {
+    err << Message(program, ProgramError(Stage::Run, Pos{1, 1}, message));
+    return kStopped;
 }
 
 }  // namespace
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
     std::string source, problem;
-    if (!ReadBytes(options.program, source, problem)) {
-        err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
-        return kCannotStart;
+    try {
+        if (!ReadBytes(options.program, source, problem)) {
+            err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
+            return kCannotStart;
+        }
+    } catch (const std::bad_alloc &) {
+        return OutOfMemory(options.program, "not enough memory for the program's text", err);
     }
 
     LoadStandInQuickTime();
     std::vector<std::string> libraries = options.libraries.empty() ? LibrariesBesideTool() : options.libraries;
+    std::vector<LoadedFile> loadedFiles;
     for (const std::string &library : libraries) {
+        size_t first = rbhost::Registrations().size();
         rbhost::LoadedLibrary loaded = LoadNamedLibrary(library);
         if (!loaded.ok()) {
             err << "kaprel-host: cannot load " << library << ": " << loaded.problem << "\n";
             return kCannotStart;
         }
+        std::string earlier = LoadedAlready(loadedFiles, first);
+        if (!earlier.empty()) {
+            err << "kaprel-host: cannot load " << NamedLibraryPath(library) << ": it registers what " << earlier
+                << " registered already, as a second copy of one library does; load one of them\n";
+            return kCannotStart;
+        }
+        loadedFiles.push_back({NamedLibraryPath(library), first, rbhost::Registrations().size()});
     }
     if (ReportMisuses(err)) return kHostTrouble;
     // The host's own records of calls would count as the program's leftovers.
@@ -66,6 +107,10 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     } catch (const ProgramError &e) {
         err << Message(options.program, e);
         return kMistake;
+    } catch (const std::bad_alloc &) {
+        program = Program();
+        return OutOfMemory(options.program,
+                           "not enough memory to read the program's " + std::to_string(source.size()) + " bytes", err);
     }
 
     // What the program makes, it drops again at its end; anything still live

@@ -117,4 +117,13 @@ std::string TextOf(const Value &value) {
     return {};
 }
 
+std::string TooLongForAString(uint64_t bytes) {
+    return "a String of " + std::to_string(bytes) + " bytes is longer than an Integer can count (at most " +
+           std::to_string(kMostStringBytes) + " bytes)";
+}
+
+std::string NoMemoryForAString(uint64_t bytes) {
+    return "not enough memory for a String of " + std::to_string(bytes) + " bytes";
+}
+
 }  // namespace lang

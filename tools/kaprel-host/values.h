@@ -4,6 +4,7 @@
 // value that holds it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,13 @@ Value DefaultOf(const Type &type);
 
 // Converts for an assignment or an argument the types allow (see Assignable).
 Value Convert(const Value &value, const Type &to);
+
+// The most bytes a String holds: as many as an Integer (its LenB) counts.
+constexpr size_t kMostStringBytes = 2147483647;
+// Why a String of `bytes` bytes cannot be had: too long to count, or no
+// memory for it.
+std::string TooLongForAString(uint64_t bytes);
+std::string NoMemoryForAString(uint64_t bytes);
 
 // Double to Integer: toward zero, saturating out of range, NaN gives 0.
 int32_t TruncateToInteger(double value);
