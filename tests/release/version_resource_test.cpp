@@ -27,11 +27,18 @@ const Expected kLibraries[] = {
     {"KaprelMovie", "QuickTime movie, track, media and controller operations for REALbasic"},
 };
 
+// Which of the two builds a DLL is, after its description.
+#ifdef _WIN64
+const char kBuild[] = " (64-bit)";
+#else
+const char kBuild[] = " (32-bit)";
+#endif
+
 TEST(VersionResource, EachLibraryCarriesItsVersionNameAndCopyright) {
     for (const Expected &e : kLibraries) {
         SCOPED_TRACE(e.library);
+        if (!kt::IsBuilt(e.library)) continue;
         std::string path = kt::LibraryPath(e.library);
-        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;  // not built yet
         DWORD handle = 0;
         DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
         ASSERT_GT(size, 0u) << "no version resource in " << path;
@@ -50,7 +57,7 @@ TEST(VersionResource, EachLibraryCarriesItsVersionNameAndCopyright) {
         EXPECT_EQ(Query(info, "ProductName"), "Kaprel plug-ins for REALbasic");
         EXPECT_EQ(Query(info, "InternalName"), e.library);
         EXPECT_EQ(Query(info, "OriginalFilename"), std::string(e.library) + ".dll");
-        EXPECT_EQ(Query(info, "FileDescription"), e.description);
+        EXPECT_EQ(Query(info, "FileDescription"), std::string(e.description) + kBuild);
         EXPECT_EQ(Query(info, "LegalCopyright"), "Copyright (c) 2026 The Kaprel developers");
     }
 }
