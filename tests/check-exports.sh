@@ -6,7 +6,7 @@ file=$1
 status=0
 case "$file" in
 *.dll)
-    dump=$(i686-w64-mingw32-objdump -p "$file") || exit 1
+    dump=$(sh "$(dirname "$0")/pe-objdump.sh" "$file") || exit 1
     exports=$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
         sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p')
     imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'a-z' 'A-Z')

@@ -2,7 +2,8 @@
 # check-imports.sh DLL LIST [FORBIDDEN...]: the DLL imports exactly the
 # functions of LIST ("DLL function" a line, # for comments), none of the
 # patterns of each FORBIDDEN file, and its PE header asks for no system
-# newer than Windows XP (5.1). Read from the file's own tables.
+# newer than Windows XP (5.1; XP x64, 5.2, for a 64-bit DLL). Read from the
+# file's own tables.
 set -uf  # no file names from the patterns
 file=$1 list=$2; shift 2
 status=0
@@ -11,7 +12,7 @@ fail() { echo "FAIL: $*"; status=1; }
 # "DLL function" lines, the DLL in capitals, sorted.
 entries() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1" | awk '{print toupper($1), $2}' | sort -u; }
 
-dump=$(i686-w64-mingw32-objdump -p "$file") || exit 1
+dump=$(sh "$(dirname "$0")/pe-objdump.sh" "$file") || exit 1
 imported=$(printf '%s\n' "$dump" |
     awk '/^\tDLL Name:/ {dll = toupper($3); next} dll && /^\t[0-9a-f]+\t/ {print dll, $NF} /^$/ {dll = ""}' | sort -u)
 listed=$(entries "$list") || exit 1
@@ -41,17 +42,22 @@ for forbidden in "$@"; do
     [ -n "$hits" ] && { printf '%s\n' "$hits"; status=1; }
 done
 
-# Windows XP loads an image that asks for version 5.1 or older.
+# Windows XP loads an image that asks for version 5.1 or older; a 64-bit
+# image is for XP x64 at the oldest, which is 5.2.
+case $dump in
+*"file format pei-x86-64"*) oldest="Windows XP x64's" newest_minor=2 ;;
+*) oldest="Windows XP's" newest_minor=1 ;;
+esac
 for field in "OSystem operating-system" "Subsystem subsystem"; do
     set -- $field
     major=$(printf '%s\n' "$dump" | awk -v f="Major$1Version" '$1 == f {print $2}')
     minor=$(printf '%s\n' "$dump" | awk -v f="Minor$1Version" '$1 == f {print $2}')
     if [ -z "$major" ] || [ -z "$minor" ]; then
         fail "$name has no $2 version in its PE header"
-    elif [ "$major" -gt 5 ] || { [ "$major" -eq 5 ] && [ "$minor" -gt 1 ]; }; then
-        fail "$name asks for $2 version $major.$minor, newer than Windows XP's 5.1"
+    elif [ "$major" -gt 5 ] || { [ "$major" -eq 5 ] && [ "$minor" -gt $newest_minor ]; }; then
+        fail "$name asks for $2 version $major.$minor, newer than $oldest 5.$newest_minor"
     fi
 done
 
-[ $status -eq 0 ] && echo "ok: $name imports the $(printf '%s\n' "$imported" | grep -c .) functions of ${list##*/}, none newer than Windows XP"
+[ $status -eq 0 ] && echo "ok: $name imports the $(printf '%s\n' "$imported" | grep -c .) functions of ${list##*/}, none newer than ${oldest%\'s}"
 exit $status

@@ -6,7 +6,11 @@ void LoadLibraryOnce(const char *name) {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
+#ifdef _WIN32
+    std::string path = rbhost::ProgramFolder() + name + ".dll";
+#else
     std::string path = rbhost::ProgramFolder() + name + ".so";
+#endif
     rbhost::LoadedLibrary library = rbhost::LoadPlugin(path);
     if (!library.ok()) Fail("cannot load the library", path);
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # check-fixture.sh FIXTURE_DLL: check-imports.sh refuses the fixture, and
-# says exactly what fixture.expected says.
+# says exactly what fixture.expected says (of a 64-bit fixture, with
+# Windows XP x64's 5.2 for XP's 5.1).
 set -u
 here=$(dirname "$0")
 lists=$here/../../cmake/imports
@@ -11,8 +12,13 @@ if [ $status -eq 0 ]; then
     echo "FAIL: check-imports.sh passed the fixture:"; printf '%s\n' "$output"
     exit 1
 fi
-if ! printf '%s\n' "$output" | diff "$here/fixture.expected" -; then
-    echo "FAIL: check-imports.sh said the above about the fixture instead of fixture.expected"
+case $(sh "$here/../pe-objdump.sh" "$1") in
+*"file format pei-x86-64"*) expected=$(sed "s/Windows XP's 5.1/Windows XP x64's 5.2/" "$here/fixture.expected") ;;
+*) expected=$(cat "$here/fixture.expected") ;;
+esac
+if [ "$output" != "$expected" ]; then
+    printf '%s\n' "$output"
+    echo "FAIL: check-imports.sh said the above about the fixture instead of:"; printf '%s\n' "$expected"
     exit 1
 fi
 echo "ok: check-imports.sh names each broken rule of the fixture"

@@ -80,8 +80,12 @@ long GdiObjects() {
 
 // The loader's own list of the modules it holds, read in the process.
 long Modules() {
-    PEB *peb;
-    __asm__("movl %%fs:0x30, %0" : "=r"(peb));  // the thread's TEB holds it
+    PEB *peb;  // the thread's TEB holds it
+#ifdef _WIN64
+    __asm__("movq %%gs:0x60, %0" : "=r"(peb));
+#else
+    __asm__("movl %%fs:0x30, %0" : "=r"(peb));
+#endif
     LIST_ENTRY *head = &peb->Ldr->InMemoryOrderModuleList;
     long n = 0;
     for (LIST_ENTRY *entry = head->Flink; entry != head; entry = entry->Flink) ++n;

@@ -1,4 +1,5 @@
 // Movable global memory as the DIB utilities rely on it.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -80,19 +81,47 @@ TEST_F(GlobalMemoryTest, ReAllocKeepsTheContentsAndTheHandle) {
     }
 }
 
+// A 32-bit process has no room for a block of 4 GiB - 256 bytes; a 64-bit
+// one may have, but none for one of 2^64 - 256.
+#ifdef _WIN64
+constexpr SIZE_T kNeverMet = ~SIZE_T(0) - 0xFF;
+#else
+constexpr SIZE_T kNeverMet = 0xFFFFFF00u;
+#endif
+
 TEST_F(GlobalMemoryTest, AReAllocThatCannotBeMetLeavesTheBlockAsItWas) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 32);
     static_cast<unsigned char *>(GlobalLock(block))[31] = 0x5A;
     GlobalUnlock(block);
-    EXPECT_EQ(GlobalReAlloc(block, 0xFFFFFF00u, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block, kNeverMet, GMEM_MOVEABLE), nullptr);
     EXPECT_EQ(GlobalSize(block), 32u);
     EXPECT_EQ(static_cast<unsigned char *>(GlobalLock(block))[31], 0x5A);
     GlobalUnlock(block);
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
+#ifdef _WIN64
+// Where it is granted, a block of 4 GiB - 256 bytes is whole: its size as
+// asked, zero and writable at both ends, above 4 GiB at its end.
+TEST_F(GlobalMemoryTest, ABlockOf4GiBIsWholeWhereItIsGranted) {
+    const SIZE_T size = 0xFFFFFF00u;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!block) GTEST_SKIP() << "this process has no room for 4 GiB";
+    EXPECT_EQ(GlobalSize(block), size);
+    unsigned char *p = static_cast<unsigned char *>(GlobalLock(block));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[size - 1], 0);
+    p[size - 1] = 0x5A;
+    EXPECT_EQ(p[size - 1], 0x5A);
+    EXPECT_GT(reinterpret_cast<uintptr_t>(p + size - 1), uintptr_t(0xFFFFFFFFu));
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+#else
 TEST_F(GlobalMemoryTest, ABlockOf2GiBOrMoreIsRefused) {
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 0xFFFFFF00u), nullptr);
 }
+#endif
 
 }  // namespace

@@ -1,17 +1,22 @@
 #!/bin/sh
-# archive_test.sh SOURCE BUILD WORK win32|native [NATIVE_BUILD]: the release
-# archive of a build, made twice by scripts/release-archive: the same bytes
+# archive_test.sh SOURCE WORK native BUILD
+# archive_test.sh SOURCE WORK windows WIN32_BUILD WIN64_BUILD [NATIVE_BUILD]
+# The release archive of a build (for Windows, of the 32-bit and the 64-bit
+# build), made twice by scripts/release-archive: the same bytes
 # both times, exactly the files users are told about, the notes for this
 # version, nothing named that the archive does not hold. Every text file has
 # the line ends of the archive's system (CRLF in the Windows one) and is
 # otherwise its source; every other file is its source byte for byte. Each
 # archive is a playground: unpacked into an empty folder, the Linux one runs
 # every example with nothing but the system's own libraries, the Windows one
-# runs the text and surface examples with its own kaprel-host.exe under Wine
-# (in BUILD's Wine prefix) and prints and writes what the native tool of
-# NATIVE_BUILD does.
+# runs the text and surface examples with each of its two kaprel-host.exe
+# under Wine (in WIN64_BUILD's Wine prefix, which runs both) and prints and
+# writes what the native tool of NATIVE_BUILD does.
 set -eu
-source=$1 build=$2 work=$3 kind=$4 native=${5:-}
+source=$1 work=$2 kind=$3 build=$4 build64="" native=""
+case $kind in
+    windows) build64=$5 native=${6:-} ;;
+esac
 status=0
 SOURCE_DATE_EPOCH=1766016000
 export SOURCE_DATE_EPOCH
@@ -22,8 +27,10 @@ fail() {
 }
 
 rm -rf "$work" && mkdir -p "$work"
-archive=$("$source/scripts/release-archive" "$kind" "$build" "$work/first")
-again=$("$source/scripts/release-archive" "$kind" "$build" "$work/second")
+# shellcheck disable=SC2086  # no 64-bit build for native: no word
+archive=$("$source/scripts/release-archive" "$kind" "$build" $build64 "$work/first")
+# shellcheck disable=SC2086
+again=$("$source/scripts/release-archive" "$kind" "$build" $build64 "$work/second")
 cmp -s "$archive" "$again" || fail "two archives of the same build differ: $archive $again"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -42,10 +49,13 @@ top=$unpacked/$name
 # The files; the pictures are those the reference shows (the packing test
 # checks that part).
 case $kind in
-    win32)
+    windows)
         modules="KaprelMovie.dll KaprelSurface.dll KaprelText.dll"
         modules="$modules playground/kaprel-host.exe playground/KaprelMovie.dll"
         modules="$modules playground/KaprelSurface.dll playground/KaprelText.dll"
+        modules="$modules win64/KaprelSurface.dll win64/KaprelText.dll"
+        modules="$modules win64/playground/kaprel-host.exe win64/playground/KaprelSurface.dll"
+        modules="$modules win64/playground/KaprelText.dll"
         note=$source/docs/INSTALL.txt
         notices=THIRD-PARTY-NOTICES.txt
         ;;
@@ -78,6 +88,7 @@ source_of() {
         reference.md | images/*) echo "$source/docs/$1" ;;
         examples/*) echo "$source/$1" ;;
         reference.html) ;;
+        win64/*) echo "$build64/bin/$(basename "$1")" ;;
         *) echo "$build/bin/$(basename "$1")" ;;
     esac
 }
@@ -90,16 +101,22 @@ is_text() {
 
 # Every file: a text file with its system's line ends and otherwise its
 # source; a library or program its build's file stripped of debugging
-# information as the release strips it; any other binary file its source.
-case $kind in
-    win32) strip=i686-w64-mingw32-strip ;;
-    native) strip="strip" ;;
-esac
+# information as the release strips it (by the binutils of its machine);
+# any other binary file its source.
+strip_of() {
+    case $kind in
+        native) echo strip ;;
+        *) case $(sh "$source/tests/pe-objdump.sh" "$1" | head -3) in
+               *pei-x86-64*) echo x86_64-w64-mingw32-strip ;;
+               *) echo i686-w64-mingw32-strip ;;
+           esac ;;
+    esac
+}
 cr=$(printf '\r')
 for f in $(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
     original=$(source_of "$f")
     if is_text "$top/$f"; then
-        if [ "$kind" = win32 ]; then
+        if [ "$kind" = windows ]; then
             lines=$(wc -l <"$top/$f")
             crlf=$(grep -c "$cr\$" "$top/$f" || true)
             if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$f: $crlf of $lines lines end in CRLF"; fi
@@ -111,7 +128,7 @@ for f in $(cd "$top" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
         fi
     elif case " $modules " in *" $f "*) true ;; *) false ;; esac; then
         cp "$original" "$work/stripped"
-        $strip --strip-debug "$work/stripped"
+        "$(strip_of "$original")" --strip-debug "$work/stripped"
         cmp -s "$work/stripped" "$top/$f" || fail "$f is not $original as the release strips it"
     else
         cmp -s "$original" "$top/$f" || fail "$f differs from $original"
@@ -123,9 +140,9 @@ for f in INSTALL.txt LICENSE CHANGES.md $notices; do
 done
 
 # Nothing of the machine that built them: no path of the source or build
-# folder in the libraries and programs.
+# folders in the libraries and programs.
 for module in $modules; do
-    grep -q -a -F -e "$source" -e "$build" "$top/$module" && fail "$module holds a build path"
+    grep -q -a -F -e "$source" -e "$build" -e "${build64:-$build}" "$top/$module" && fail "$module holds a build path"
 done
 
 # The notes name this version.
@@ -137,7 +154,7 @@ head -1 "$top/INSTALL.txt" | grep -qw "$version" || fail "INSTALL.txt does not n
 # source tree, and every file of the examples and of the Windows playground
 # they name (examples/README.md speaks of both archives).
 case $kind in
-    win32) folders='examples|playground' ;;
+    windows) folders='examples|playground|win64' ;;
     native) folders=examples ;;
 esac
 for f in INSTALL.txt examples/README.md; do
@@ -153,10 +170,14 @@ grep -q '<img src="data:image/png;base64,' "$top/reference.html" || fail "refere
 grep -o '<img [^>]*src="[^"]*"' "$top/reference.html" | grep -v 'src="data:' && fail "reference.html links pictures"
 
 case $kind in
-win32)
+windows)
     # strip dates a PE file; the DLLs and the tool carry the commit's time.
+    # Those of win64/ are 64-bit, the others 32-bit.
     for module in $modules; do
-        stamp=$(i686-w64-mingw32-objdump -p "$top/$module" | sed -n 's/^Time\/Date[[:space:]]*//p' | head -1)
+        dump=$(sh "$source/tests/pe-objdump.sh" "$top/$module")
+        case $module in win64/*) format=pei-x86-64 ;; *) format=pei-i386 ;; esac
+        printf '%s\n' "$dump" | grep -q "file format $format\$" || fail "$module is not $format"
+        stamp=$(printf '%s\n' "$dump" | sed -n 's/^Time\/Date[[:space:]]*//p' | head -1)
         want=$(LC_ALL=C TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%a %b %e %H:%M:%S %Y')
         [ "$(LC_ALL=C TZ=UTC date -d "$stamp" +%s 2>/dev/null)" = "$SOURCE_DATE_EPOCH" ] ||
             fail "$module is dated $stamp, not $want"
@@ -166,14 +187,14 @@ win32)
     found=$(cd "$top" && find . -iname '*.qts')
     [ -z "$found" ] || fail "the Windows archive holds $found"
 
-    # The playground under Wine, from the unpacked folder, against what the
+    # Each playground under Wine, from the unpacked folder, against what the
     # native tool prints and writes from the source tree. Without a native
-    # build the build's own Windows tool stands in for it.
+    # build the 32-bit build's own Windows tool stands in for it.
     if [ -x "$native/bin/kaprel-host" ]; then
         reference_run="$native/bin/kaprel-host"
     else
         echo "archive_test: no native kaprel-host in '$native'; comparing with $build/bin/kaprel-host.exe"
-        reference_run="$source/cmake/wine-run $build/wineprefix $build/bin/kaprel-host.exe"
+        reference_run="$source/cmake/wine-run $build64/wineprefix $build/bin/kaprel-host.exe"
     fi
     for example in text surface; do
         mkdir -p "$work/expected/$example"
@@ -182,34 +203,50 @@ win32)
             >"$work/expected/$example.txt" 2>"$work/said") ||
             fail "$example.rbs did not run from the source tree: $(cat "$work/said")"
         sed -i 's/\r$//' "$work/expected/$example.txt"  # the Windows tool's lines end in CR LF
-        (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
-            run "examples/$example.rbs" >"$work/printed" 2>"$work/said") ||
-            fail "$example.rbs did not run in the unpacked playground: $(cat "$work/said")"
-        grep -v '^wine-run:' "$work/said" >"$work/said.program" || true
-        [ -s "$work/said.program" ] && fail "$example.rbs said in the playground: $(cat "$work/said")"
-        [ -s "$work/printed" ] || fail "$example.rbs printed nothing in the playground"
-        sed 's/\r$//' "$work/printed" | cmp -s - "$work/expected/$example.txt" ||
-            fail "$example.rbs printed in the playground
-$(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
-        for picture in "$work/expected/$example"/*; do
-            [ -e "$picture" ] || continue
-            written=$top/out/$(basename "$picture")
-            [ -f "$written" ] || { fail "$example.rbs wrote no $(basename "$picture") into out/"; continue; }
-            cmp -s "$picture" "$written" || fail "out/$(basename "$picture") differs from the native one"
-        done
     done
-    [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/"
+    for playground in playground win64/playground; do
+        rm -rf "${top:?}/out" && mkdir "$top/out"
+        for example in text surface; do
+            (cd "$top" && "$source/cmake/wine-run" "$build64/wineprefix" "$playground/kaprel-host.exe" \
+                run "examples/$example.rbs" >"$work/printed" 2>"$work/said") ||
+                fail "$example.rbs did not run in the unpacked $playground: $(cat "$work/said")"
+            grep -v '^wine-run:' "$work/said" >"$work/said.program" || true
+            [ -s "$work/said.program" ] && fail "$example.rbs said in $playground: $(cat "$work/said")"
+            [ -s "$work/printed" ] || fail "$example.rbs printed nothing in $playground"
+            sed 's/\r$//' "$work/printed" | cmp -s - "$work/expected/$example.txt" ||
+                fail "$example.rbs printed in $playground
+$(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
+            for picture in "$work/expected/$example"/*; do
+                [ -e "$picture" ] || continue
+                written=$top/out/$(basename "$picture")
+                [ -f "$written" ] || { fail "$example.rbs in $playground wrote no $(basename "$picture") into out/"; continue; }
+                cmp -s "$picture" "$written" || fail "out/$(basename "$picture") of $playground differs from the native one"
+            done
+        done
+        [ -n "$(find "$top/out" -name 'surface-*.png')" ] || fail "surface.rbs wrote no picture into out/ in $playground"
+    done
     # The movie examples need the stand-in QuickTime: in the Windows
     # playground they stop with the reason, where they do run, and nothing
     # crashes. Nothing asks for a QuickTime file beside the tool.
     set +e
-    (cd "$top" && "$source/cmake/wine-run" "$build/wineprefix" playground/kaprel-host.exe \
+    (cd "$top" && "$source/cmake/wine-run" "$build64/wineprefix" playground/kaprel-host.exe \
         run examples/movie.rbs >"$work/printed" 2>"$work/said")
     code=$?
     set -e
     if [ $code -ne 1 ] || ! grep -q 'movie programs run in the Linux playground' "$work/said" ||
         grep -q -i 'QuickTime.qts' "$work/said"; then
         fail "movie.rbs in the Windows playground ended with $code: $(cat "$work/said")"
+    fi
+    # Nor do they in the 64-bit one, which has no KaprelMovie: the program
+    # stops with a message.
+    set +e
+    (cd "$top" && "$source/cmake/wine-run" "$build64/wineprefix" win64/playground/kaprel-host.exe \
+        run examples/movie.rbs >"$work/printed" 2>"$work/said")
+    code=$?
+    set -e
+    if [ $code -ne 1 ] || ! grep -q 'a 64-bit host has no KaprelMovie' "$work/said" ||
+        grep -q -i 'QuickTime.qts' "$work/said"; then
+        fail "movie.rbs in the 64-bit playground ended with $code: $(cat "$work/said")"
     fi
     ;;
 native)

@@ -98,19 +98,6 @@ std::vector<std::string> Without(const std::vector<std::string> &from, const std
     return rest;
 }
 
-std::vector<std::string> Names(const char *list) {
-    std::stringstream in(list);
-    std::vector<std::string> names;
-    std::string name;
-    while (std::getline(in, name, ','))
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
-
-// The libraries that this build makes; the others are not checked yet.
-std::vector<std::string> BuiltLibraries() { return Names(KAPREL_BUILT_LIBRARIES); }
-
-
 class ReferenceTest : public kt::HostTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // Loading is the registration tests' concern; it happens before the
@@ -141,7 +128,7 @@ TEST_P(ReferenceTest, ListsExactlyWhatTheLibraryRegisters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachBuiltLibrary, ReferenceTest, ::testing::ValuesIn(BuiltLibraries()),
+INSTANTIATE_TEST_SUITE_P(EachBuiltLibrary, ReferenceTest, ::testing::ValuesIn(kt::BuiltLibraries()),
                          [](const ::testing::TestParamInfo<std::string> &info) { return info.param; });
 
 // Every library has its part, and every entry says something about itself.

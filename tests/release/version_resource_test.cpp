@@ -33,11 +33,18 @@ const Expected kFiles[] = {
      "The stand-in REALbasic host of the Kaprel plug-ins, as a command-line tool"},
 };
 
+// Which of the two builds a file is, after its description.
+#ifdef _WIN64
+const char kBuild[] = " (64-bit)";
+#else
+const char kBuild[] = " (32-bit)";
+#endif
+
 TEST(VersionResource, EachFileCarriesItsVersionNameAndCopyright) {
     for (const Expected &e : kFiles) {
         SCOPED_TRACE(e.file);
+        if (e.type == VFT_DLL && !kt::IsBuilt(e.name)) continue;  // no 64-bit KaprelMovie
         std::string path = rbhost::ProgramFolder() + e.file;
-        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;  // not built yet
         DWORD handle = 0;
         DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
         ASSERT_GT(size, 0u) << "no version resource in " << path;
@@ -56,7 +63,7 @@ TEST(VersionResource, EachFileCarriesItsVersionNameAndCopyright) {
         EXPECT_EQ(Query(info, "ProductName"), "Kaprel plug-ins for REALbasic");
         EXPECT_EQ(Query(info, "InternalName"), e.name);
         EXPECT_EQ(Query(info, "OriginalFilename"), e.file);
-        EXPECT_EQ(Query(info, "FileDescription"), e.description);
+        EXPECT_EQ(Query(info, "FileDescription"), std::string(e.description) + kBuild);
         EXPECT_EQ(Query(info, "LegalCopyright"), "Copyright (c) 2026 The Kaprel developers");
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -11,6 +12,20 @@ std::string LibraryPath(const std::string &name) {
 #else
     return rbhost::ProgramFolder() + name + ".so";
 #endif
+}
+
+std::vector<std::string> BuiltLibraries() {
+    std::stringstream in(KAPREL_BUILT_LIBRARIES);
+    std::vector<std::string> names;
+    std::string name;
+    while (std::getline(in, name, ','))
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+bool IsBuilt(const std::string &name) {
+    std::vector<std::string> built = BuiltLibraries();
+    return std::find(built.begin(), built.end(), name) != built.end();
 }
 
 const rbhost::LoadedLibrary &Library(const std::string &name) {

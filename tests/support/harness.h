@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/rbhost/rbhost.h"
 
@@ -15,6 +16,11 @@ namespace kt {
 
 // The built library of that name, beside the test program.
 std::string LibraryPath(const std::string &name);
+
+// The libraries this build makes, and whether it makes one (there is no
+// KaprelMovie for 64-bit Windows).
+std::vector<std::string> BuiltLibraries();
+bool IsBuilt(const std::string &name);
 
 // Loads the library once for the whole program and keeps it loaded.
 const rbhost::LoadedLibrary &Library(const std::string &name);

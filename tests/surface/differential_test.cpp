@@ -3,9 +3,12 @@
 // of the screen's format, and every result computed from those planes step by
 // step. Random pictures, positions, lines, scales, regions, merges, areas,
 // masks and opacities, and pictures a reader walks in short bands, with
-// samples on the bands' edges; every result identical.
+// samples on the bands' edges; every result identical. Each test's results
+// are summed up in a digest, written to a file for the builds to compare: the
+// 32-bit and 64-bit Windows DLLs give the same bytes.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <random>
@@ -40,6 +43,53 @@ struct Case {
     oracle::Planes ref;
 };
 
+// FNV-1a over every result the library gave a test, in the order given:
+// nil or made, the size, the pixels or bytes.
+struct Digest {
+    uint64_t hash = 14695981039346656037u;
+    long results = 0;
+    void Add(uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211u;
+    }
+};
+Digest digest;
+
+void Record(const oracle::Picture &got) {
+    ++digest.results;
+    digest.Add(got.made, 1);
+    digest.Add(static_cast<uint32_t>(got.width), 4);
+    digest.Add(static_cast<uint32_t>(got.height), 4);
+    for (uint32_t p : got.pixels) digest.Add(p, 4);
+}
+
+void Record(const std::vector<int> &bytes, bool made) {
+    ++digest.results;
+    digest.Add(made, 1);
+    digest.Add(bytes.size(), 8);
+    for (int b : bytes) digest.Add(static_cast<uint32_t>(b), 1);
+}
+
+uint32_t Recorded(uint32_t color) {
+    ++digest.results;
+    digest.Add(color, 4);
+    return color;
+}
+
+// The digest of each test, as "NAME HASH RESULTS" a line, in the file the
+// build names; the first test of the run starts it afresh.
+void WriteDigest(const std::string &test) {
+    static bool started = false;
+    std::FILE *f = std::fopen(KAPREL_DIGESTS, started ? "a" : "w");
+    if (!f) {
+        ADD_FAILURE() << "cannot write " << KAPREL_DIGESTS;
+        return;
+    }
+    started = true;
+    std::fprintf(f, "%s %016llx %ld\n", test.c_str(), static_cast<unsigned long long>(digest.hash), digest.results);
+    std::fclose(f);
+    digest = Digest{};
+}
+
 oracle::Picture Of(const kt::Owned &picture) {
     if (!picture) return {};
     return {true, rbhost::PictureWidth(picture.get()), rbhost::PictureHeight(picture.get()),
@@ -48,6 +98,7 @@ oracle::Picture Of(const kt::Owned &picture) {
 
 void ExpectSame(const kt::Owned &library, const oracle::Picture &expected) {
     oracle::Picture got = Of(library);
+    Record(got);
     ASSERT_EQ(got.made, expected.made) << (expected.made ? "nil where a picture was expected" : "a picture where nil was");
     ASSERT_EQ(got.width, expected.width);
     ASSERT_EQ(got.height, expected.height);
@@ -61,6 +112,7 @@ void ExpectSame(const kt::Owned &library, const oracle::Picture &expected) {
 void ExpectSame(const kt::Owned &library, const oracle::Block &expected) {
     ASSERT_EQ(static_cast<bool>(library), expected.made) << (expected.made ? "nil where a block was expected" : "a block where nil was");
     std::vector<int> got = st::BlockValues(library);
+    Record(got, static_cast<bool>(library));
     ASSERT_EQ(got.size(), expected.bytes.size());
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected.bytes[i]) << "byte " << i << " of " << got.size();
 }
@@ -82,6 +134,8 @@ protected:
     }
     void TearDown() override {
         st::SurfaceTest::TearDown();
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        WriteDigest(std::string(test->test_suite_name()) + "." + test->name() + "@" + std::to_string(GetParam()));
 #ifndef _WIN32
         depth_.reset();
 #endif
@@ -174,7 +228,7 @@ TEST_P(DifferentialTest, ThePixelMatchesAtEveryKindOfPosition) {
         for (int i = 0; i < 40; ++i) {
             double x = Coordinate(size.w), y = banded && i % 2 ? EdgeRow(size.w, size.h) : Coordinate(size.h);
             SCOPED_TRACE(Text(size) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-            EXPECT_EQ(st::OnPicture<uint32_t>(st::kGetPixel, c.picture.get(), x, y), oracle::GetPixel(c.ref, x, y));
+            EXPECT_EQ(Recorded(st::OnPicture<uint32_t>(st::kGetPixel, c.picture.get(), x, y)), oracle::GetPixel(c.ref, x, y));
         }
     }
 }
@@ -321,6 +375,42 @@ TEST_P(DifferentialTest, MergedPicturesMatch) {
     const int kPicks[][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 3}, {0, 0, 0}, {0, 3, 0}, {3, 0, 3},
                              {-1, 2, 2}, {1, -1, 1}, {2, 3, -1}, {0, 2, 1}};
     for (const auto &pick : kPicks) expectMerge(banded, pick);
+}
+
+// Pictures merged from blocks: longer than the picture needs, one byte too
+// short (nil), nil blocks (0 in their channel), one block in several slots.
+TEST_P(DifferentialTest, MergedBlocksMatch) {
+    for (Size size : SmallSizes()) {
+        size_t n = static_cast<size_t>(size.w) * static_cast<size_t>(size.h);
+        std::vector<oracle::Block> refs;
+        std::vector<kt::Owned> blocks;
+        for (int i = 0; i < 4; ++i) {
+            size_t length = i == 3 ? n - 1 : n + static_cast<size_t>(Between(0, 1) * Between(1, 9));
+            oracle::Block ref{true, {}};
+            std::string bytes;
+            for (size_t j = 0; j < length; ++j) {
+                ref.bytes.push_back(static_cast<uint8_t>(random_()));
+                bytes.push_back(static_cast<char>(ref.bytes.back()));
+            }
+            refs.push_back(ref);
+            blocks.emplace_back(rbhost::NewMemoryBlock(bytes));
+        }
+        for (int i = 0; i < 12; ++i) {
+            int pick[3];
+            for (int &p : pick) p = i < 4 ? i % 3 : Between(-1, 3);
+            SCOPED_TRACE(Text(size) + ": blocks " + std::to_string(pick[0]) + ", " + std::to_string(pick[1]) + ", " +
+                         std::to_string(pick[2]));
+            void *given[3] = {};
+            const oracle::Block *ref[3] = {};
+            for (int k = 0; k < 3; ++k)
+                if (pick[k] >= 0) {
+                    given[k] = blocks[static_cast<size_t>(pick[k])].as<void *>();
+                    ref[k] = &refs[static_cast<size_t>(pick[k])];
+                }
+            ExpectSame(st::GlobalObject(st::kMergePlaneMemoryBlock, size.w, size.h, given[0], given[1], given[2]),
+                       oracle::MergePlaneMemoryBlock(size.w, size.h, ref[0], ref[1], ref[2]));
+        }
+    }
 }
 
 TEST_P(DifferentialTest, DistributionsMatchWithinEveryArea) {

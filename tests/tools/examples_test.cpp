@@ -193,6 +193,7 @@ std::string WrittenFile(const std::string &name) {
 //   is just before 7 s of the first movie: frame 69;
 // - flattened, the file holds the 60 frames left, each 160 x 120 pixels.
 TEST(Examples, MovieIsDrivenThroughItsPlayerAndTracks) {
+    if (!kt::IsBuilt("KaprelMovie")) GTEST_SKIP() << "no KaprelMovie in this build";
     const std::vector<WrittenPicture> pictures = {
         {"movie-frame-0s.png", 160, 120, 159, 119, 0x009F77},
         {"movie-frame-8s.png", 160, 120, 10, 20, 0x500A14},

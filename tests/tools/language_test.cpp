@@ -267,12 +267,8 @@ TEST_F(LanguageTest, DeepProgramsAreRefusedNotOverflowed) {
 // Every routine and accessor that a built library registers can be called:
 // its types are known and a call form fits its signature.
 TEST_F(LanguageTest, EveryRegisteredDeclarationHasACallForm) {
-    for (const char *name : {"KaprelSurface", "KaprelMovie"}) {
-        std::FILE *f = std::fopen(kt::LibraryPath(name).c_str(), "rb");
-        if (!f) continue;  // not built in this tree yet
-        std::fclose(f);
-        kt::Library(name);
-    }
+    for (const char *name : {"KaprelSurface", "KaprelMovie"})
+        if (kt::IsBuilt(name)) kt::Library(name);
     lang::Catalogue catalogue;
     int checked = 0;
     for (const rbhost::Method &m : rbhost::GlobalMethods()) {

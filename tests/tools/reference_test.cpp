@@ -5,9 +5,11 @@
 // is there.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "tests/support/harness.h"
 #include "tests/tools/reference_markdown.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/files.h"
@@ -39,20 +41,50 @@ TEST(Reference, EveryEntryHasAnExample) {
         EXPECT_GT(entry.examples, 0) << "reference.md line " << entry.line << ": no example for " << entry.declaration;
 }
 
+bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether the code holds the name as a whole word.
+bool Names(const std::string &code, const std::string &name) {
+    for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        bool starts = at == 0 || !IsNamePart(code[at - 1]);
+        bool ends = at + name.size() == code.size() || !IsNamePart(code[at + name.size()]);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// Whether the example needs a library this build does not make: it stands
+// in that library's section, or calls a method or property of its entries
+// (as the conventions' examples of movies do).
+bool NeedsAnUnbuiltLibrary(const kt::ReferenceDocument &doc, const kt::ReferenceExample &e) {
+    if (!e.library.empty() && !kt::IsBuilt(e.library)) return true;
+    for (const kt::ReferenceEntry &entry : doc.entries) {
+        if (kt::IsBuilt(entry.library)) continue;
+        size_t end = 0;
+        while (end < entry.declaration.size() && IsNamePart(entry.declaration[end])) ++end;
+        if (Names(e.code, entry.declaration.substr(0, end))) return true;
+    }
+    return false;
+}
+
 // Each example is run alone, in a kaprel-host of its own, as it would be
-// pasted into an empty program; several run at once.
+// pasted into an empty program; several run at once. A build without a
+// library leaves out the examples that need it.
 TEST(Reference, EachExampleAlonePrintsWhatTheReferenceShows) {
     kt::ReferenceDocument doc = kt::ReadReference(Reference());
-    ASSERT_FALSE(doc.examples.empty());
+    std::vector<kt::ReferenceExample> examples;
+    for (const kt::ReferenceExample &e : doc.examples)
+        if (!NeedsAnUnbuiltLibrary(doc, e)) examples.push_back(e);
+    ASSERT_FALSE(examples.empty());
     std::vector<kt::ToolJob> jobs;
-    for (const kt::ReferenceExample &e : doc.examples) {
+    for (const kt::ReferenceExample &e : examples) {
         std::string folder = FolderOf(e);
         std::string program = kt::WriteTestFile("reference-line-" + std::to_string(e.line) + ".rbs", e.code);
         jobs.push_back({{"run", program}, folder});
     }
     std::vector<kt::ToolRun> runs = kt::RunTools(jobs, kParallelRuns);
     for (size_t i = 0; i < runs.size(); ++i) {
-        const kt::ReferenceExample &e = doc.examples[i];
+        const kt::ReferenceExample &e = examples[i];
         const kt::ToolRun &run = runs[i];
         std::string where = "the example at reference.md line " + std::to_string(e.line);
         EXPECT_FALSE(run.crashed) << where;
