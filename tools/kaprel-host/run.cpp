@@ -7,6 +7,7 @@
 #include "tools/kaprel-host/interpreter.h"
 #include "tools/kaprel-host/parser.h"
 #include "tools/kaprel-host/plugins.h"
+#include "tools/kaprel-host/program_text.h"
 #include "tools/kaprel-host/resolver.h"
 
 namespace lang {
@@ -35,8 +36,8 @@ bool ReportMisuses(std::ostream &err) {
 }  // namespace
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
-    std::string source, problem;
-    if (!ReadBytes(options.program, source, problem)) {
+    std::string bytes, source, problem;
+    if (!ReadBytes(options.program, bytes, problem) || !ProgramText(std::move(bytes), source, problem)) {
         err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
         return kCannotStart;
     }
