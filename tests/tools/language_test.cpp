@@ -127,19 +127,21 @@ const PrintCase kPrints[] = {
     // While ... Wend and Do [Until] ... Loop [Until]: tested before the body,
     // after it, or both
     {"Dim i As Integer\nWhile i < 3\ni = i + 1\nPrint i\nWend\nWhile False\nPrint \"never\"\nWend", "1\n2\n3\n"},
-    {"Dim i As Integer = 5\nDo Until i >= 5\nPrint \"never\"\nLoop\nDo\nPrint i\nLoop Until i >= 5", "5\n"},
-    {"Dim i As Integer\nDo Until i > 100\ni = i + 4\nLoop Until i Mod 3 = 0\nPrint i\ni = 200\nDo Until i > 100\ni = i + 1\nLoop Until False\nPrint i",
+    {"Dim i As Integer = 5\nDo Until i >= 5\nPrint \"never\"\nExit\nLoop\nDo\nPrint i\ni = i + 1\nIf i > 7 Then Exit\nLoop Until i > 5", "5\n"},
+    {"Dim i As Integer\nDo Until i > 100\ni = i + 4\nLoop Until i Mod 3 = 0\nPrint i\ni = 200\nDo Until i > 100\ni = i + 1\nLoop Until i > 300\nPrint i",
      "12\n200\n"},
-    {"While True\nDim x As Integer = 1\nPrint x\nExit\nWend\nDo\nDim x As String = \"a\"\nPrint x\nExit Do\nLoop", "1\na\n"},
+    {"Dim n As Integer\nWhile n < 3\nn = n + 1\nDim x As Integer = n\nPrint x\nExit\nWend\nDo\nDim x As String = \"a\"\nPrint x\nn = n + 1\nExit Do\nLoop Until n > 4",
+     "1\na\n"},
     // Exit leaves the innermost loop, Exit For|While|Do the innermost of its
     // kind, Exit For i the For of i; a For's counter keeps its value
     {"Dim i As Integer\nFor i = 1 To 10\nIf i = 4 Then Exit For\nNext\nPrint i", "4\n"},
     {"For x As Double = 0 To 1 Step 0.5\nPrint x\nExit\nNext\nPrint \"out\"", "0\nout\n"},
     {"For a As Integer = 1 To 2\nFor b As Integer = 1 To 3\nIf b = 2 Then Exit For\nPrint a & b\nNext\nNext", "11\n21\n"},
     {"For a As Integer = 1 To 3\nFor b As Integer = 1 To 3\nIf b = 2 Then Exit For a\nPrint a & b\nNext\nNext\nPrint \"out\"", "11\nout\n"},
-    {"Dim i As Integer\nDo\ni = i + 1\nFor k As Integer = 1 To 3\nWhile True\nIf i = 2 Then Exit Do Else Exit For\nWend\nPrint \"never\"\nNext\nPrint i\nLoop\nPrint \"out \" & i",
-     "1\nout 2\n"},
-    {"Dim i As Integer\nWhile i < 5\ni = i + 1\nDo\nExit\nLoop\nIf i = 3 Then\nExit While\nEnd If\nWend\nPrint i", "3\n"},
+    {"Dim i, w As Integer\nDo Until i > 5\ni = i + 1\nFor k As Integer = 1 To 3\nWhile w < 9\nw = w + 1\nIf i = 2 Then Exit Do Else Exit For\nWend\nPrint \"never\"\nNext\nPrint i\nLoop\nPrint \"out \" & i & \" \" & w",
+     "1\nout 2 2\n"},
+    {"Dim i, n As Integer\nWhile i < 5\ni = i + 1\nDo\nn = n + 1\nExit\nLoop Until n > 50\nIf i = 3 Then\nExit While\nEnd If\nWend\nPrint i & \" \" & n",
+     "3 3\n"},
     // And and Or look at their right side only when they must
     {"Dim m As MemoryBlock\nIf m <> Nil And m.Size > 0 Then Print \"no\" Else Print \"short\"", "short\n"},
     // line continuation and comments
@@ -336,7 +338,9 @@ TEST_F(LanguageTest, UnexpectedBytesAreShownByTheirCode) {
         {"\x82\xA0", "byte \\x82"},                 // あ in Shift-JIS
         {"\xE9t\xE9", "byte \\xE9"},                // é in Windows-1252
         {"\xE3\x81", "byte \\xE3"},                 // cut off at the end
-        {"\xC0\xAF", "byte \\xC0"},                 // an overlong form
+        {"\xC0\xAF", "byte \\xC0"},                 // overlong forms
+        {"\xE0\x9F\xBF", "byte \\xE0"},
+        {"\xF0\x8F\xBF\xBF", "byte \\xF0"},
         {"\xED\xA0\x80", "byte \\xED"},            // a surrogate
         {"\xF4\x90\x80\x80", "byte \\xF4"},       // past U+10FFFF
     };
