@@ -149,6 +149,8 @@ const PrintCase kPrints[] = {
     // built-ins
     {"Print Str(5) & \"|\" & Str(2.5) & \"|\" & Hex(-1) & \"|\" & Val(\" 12.5x\")", "5|2.5|FFFFFFFF|12.5\n"},
     {"Print Val(\"1e400\") & \" \" & Val(\" -1e400x\") & \" \" & Val(\"+1e-400\") & \" \" & Val(\"-0.001e-400\") & \" \" & Val(\"x1e400\")", "INF -INF 0 -0 0\n"},
+    {"Print Val(\"inf\") & \" \" & Val(\"-infinity\") & \" \" & Val(\"nan\") & \" \" & Val(\".5\") & \" \" & Val(\"-.5e1\") & \" \" & Val(\"-\") & \" \" & Val(\".\")",
+     "0 0 0 0.5 -5 0 0\n"},
     {"Dim c As Color = RGB(1, 2, 3)\nPrint c.Red & c.Green & c.Blue & \" \" & c", "123 &h00010203\n"},
     {"Print LenB(ChrB(0) + \"ab\") & \" \" & AscB(\"\xe9\") & \" \" & EncodeHex(\"\x82\xa0z\", True)", "3 233 82 A0 7A\n"},
     {"Dim m As New MemoryBlock(8)\nm.Long(4) = -2\nm.Byte(0) = 300\nPrint m.Size & \" \" & m.Byte(0) & \" \" & m.Byte(4) & \" \" & m.Long(4)",

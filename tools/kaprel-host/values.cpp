@@ -135,6 +135,13 @@ bool BeyondLargest(const char *begin, const char *end) {
 }  // namespace
 
 const char *ParseDouble(const char *begin, const char *end, double &value) {
+    // Digits first: the C++ reader would take "inf" and "nan" for numbers.
+    const char *p = begin < end && *begin == '-' ? begin + 1 : begin;
+    auto digit = [&](const char *q) { return q < end && *q >= '0' && *q <= '9'; };
+    if (!digit(p) && !(p < end && *p == '.' && digit(p + 1))) {
+        value = 0;
+        return begin;
+    }
     auto r = std::from_chars(begin, end, value);
     if (r.ec == std::errc::result_out_of_range) {
         double magnitude = BeyondLargest(begin, r.ptr) ? HUGE_VAL : 0.0;
