@@ -336,7 +336,7 @@ private:
             {"for", StmtKind::For, "For"}, {"while", StmtKind::While, "While"}, {"do", StmtKind::Do, "Do"}};
         const Kind *wanted = nullptr;
         for (const Kind &k : kKinds)
-            if (TakeWord(k.word)) wanted = &k;
+            if (!wanted && TakeWord(k.word)) wanted = &k;
         std::string counter;
         if (wanted && wanted->kind == StmtKind::For && Peek().kind == Tok::Name && !IsReserved(Peek().text))
             counter = Next().text;
