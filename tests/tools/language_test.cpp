@@ -96,6 +96,11 @@ const PrintCase kPrints[] = {
     {"Print 2147483647 + 1", "-2147483648\n"},
     {"Print 0.1 + 0.2", "0.30000000000000004\n"},
     {"Print 1e300 * 1e10 & \" \" & 2.0 & \" \" & 1.5e-7", "INF 2 1.5e-07\n"},
+    // beyond the Double range a literal is an infinity, as arithmetic gives,
+    // and below it a zero; -2147483648 is an Integer
+    {"Print 1e999 & \" \" & -1e999 & \" \" & 1e-999 & \" \" & 1e308 * 10 & \" \" & 1.7976931348623157e308", "INF -INF 0 INF 1.7976931348623157e+308\n"},
+    {"Print 0.0000000001e-320 & \" \" & 1000000000000e300 & \" \" & 4.9e-324", "0 INF 5e-324\n"},
+    {"Dim i As Integer = -2147483648\nPrint i & \" \" & (i = &h80000000) & \" \" & -2147483648 \\ 2 & \" \" & - -2147483648", "-2147483648 True -1073741824 -2147483648\n"},
     {"Print (1 = 1.0) & \" \" & (2 < 1.5)", "True False\n"},
     {"Print \"a\" & 1 & True & &cFF8000", "a1True&h00FF8000\n"},
     {"Print \"abc\" < \"abd\" And \"b\" > \"abc\"", "True\n"},
@@ -119,12 +124,33 @@ const PrintCase kPrints[] = {
     {"If True Then\nDim x As Integer = 1\nPrint x\nEnd If\nIf True Then\nDim x As String = \"a\"\nPrint x\nEnd If", "1\na\n"},
     {"For i As Integer = 1 To 2\nNext\nFor i As Double = 0.5 To 0.5\nPrint i\nNext", "0.5\n"},
     {"Dim n As Integer\nIf True Then\nn = 4\nEnd If\nPrint n", "4\n"},
+    // While ... Wend and Do [Until] ... Loop [Until]: tested before the body,
+    // after it, or both
+    {"Dim i As Integer\nWhile i < 3\ni = i + 1\nPrint i\nWend\nWhile False\nPrint \"never\"\nWend", "1\n2\n3\n"},
+    {"Dim i As Integer = 5\nDo Until i >= 5\nPrint \"never\"\nExit\nLoop\nDo\nPrint i\ni = i + 1\nIf i > 7 Then Exit\nLoop Until i > 5", "5\n"},
+    {"Dim i As Integer\nDo Until i > 100\ni = i + 4\nLoop Until i Mod 3 = 0\nPrint i\ni = 200\nDo Until i > 100\ni = i + 1\nLoop Until i > 300\nPrint i",
+     "12\n200\n"},
+    {"Dim n As Integer\nWhile n < 3\nn = n + 1\nDim x As Integer = n\nPrint x\nExit\nWend\nDo\nDim x As String = \"a\"\nPrint x\nn = n + 1\nExit Do\nLoop Until n > 4",
+     "1\na\n"},
+    // Exit leaves the innermost loop, Exit For|While|Do the innermost of its
+    // kind, Exit For i the For of i; a For's counter keeps its value
+    {"Dim i As Integer\nFor i = 1 To 10\nIf i = 4 Then Exit For\nNext\nPrint i", "4\n"},
+    {"For x As Double = 0 To 1 Step 0.5\nPrint x\nExit\nNext\nPrint \"out\"", "0\nout\n"},
+    {"For a As Integer = 1 To 2\nFor b As Integer = 1 To 3\nIf b = 2 Then Exit For\nPrint a & b\nNext\nNext", "11\n21\n"},
+    {"For a As Integer = 1 To 3\nFor b As Integer = 1 To 3\nIf b = 2 Then Exit For a\nPrint a & b\nNext\nNext\nPrint \"out\"", "11\nout\n"},
+    {"Dim i, w As Integer\nDo Until i > 5\ni = i + 1\nFor k As Integer = 1 To 3\nWhile w < 9\nw = w + 1\nIf i = 2 Then Exit Do Else Exit For\nWend\nPrint \"never\"\nNext\nPrint i\nLoop\nPrint \"out \" & i & \" \" & w",
+     "1\nout 2 2\n"},
+    {"Dim i, n As Integer\nWhile i < 5\ni = i + 1\nDo\nn = n + 1\nExit\nLoop Until n > 50\nIf i = 3 Then\nExit While\nEnd If\nWend\nPrint i & \" \" & n",
+     "3 3\n"},
     // And and Or look at their right side only when they must
     {"Dim m As MemoryBlock\nIf m <> Nil And m.Size > 0 Then Print \"no\" Else Print \"short\"", "short\n"},
     // line continuation and comments
     {"Print 1 + _ ' more\n  2 // done\nRem nothing", "3\n"},
     // built-ins
     {"Print Str(5) & \"|\" & Str(2.5) & \"|\" & Hex(-1) & \"|\" & Val(\" 12.5x\")", "5|2.5|FFFFFFFF|12.5\n"},
+    {"Print Val(\"1e400\") & \" \" & Val(\" -1e400x\") & \" \" & Val(\"+1e-400\") & \" \" & Val(\"-0.001e-400\") & \" \" & Val(\"x1e400\")", "INF -INF 0 -0 0\n"},
+    {"Print Val(\"inf\") & \" \" & Val(\"-infinity\") & \" \" & Val(\"nan\") & \" \" & Val(\".5\") & \" \" & Val(\"-.5e1\") & \" \" & Val(\"-\") & \" \" & Val(\".\")",
+     "0 0 0 0.5 -5 0 0\n"},
     {"Dim c As Color = RGB(1, 2, 3)\nPrint c.Red & c.Green & c.Blue & \" \" & c", "123 &h00010203\n"},
     {"Print LenB(ChrB(0) + \"ab\") & \" \" & AscB(\"\xe9\") & \" \" & EncodeHex(\"\x82\xa0z\", True)", "3 233 82 A0 7A\n"},
     {"Dim m As New MemoryBlock(8)\nm.Long(4) = -2\nm.Byte(0) = 300\nPrint m.Size & \" \" & m.Byte(0) & \" \" & m.Byte(4) & \" \" & m.Long(4)",
@@ -171,7 +197,11 @@ const MistakeCase kMistakes[] = {
     {"Print 99999999999", Stage::Syntax, 1, 7, "too large"},
     {"Print 12abc", Stage::Syntax, 1, 9, "runs into a name"},
     {"Print &c12345", Stage::Syntax, 1, 7, "six hexadecimal digits"},
-    {"Print 1 # 2", Stage::Syntax, 1, 9, "unexpected character"},
+    {"Print 1 # 2", Stage::Syntax, 1, 9, "unexpected character '#'"},
+    {"Print 2147483648", Stage::Syntax, 1, 7, "the integer 2147483648 is too large for an Integer"},
+    {"Print 5 - 2147483648", Stage::Syntax, 1, 11, "too large"},
+    {"Print -(2147483648)", Stage::Syntax, 1, 9, "too large"},
+    {"Print -2147483649", Stage::Syntax, 1, 8, "too large"},
     // A block left open is reported at the line that opened it.
     {"If True Then\nPrint 1\n", Stage::Syntax, 1, 1, "this If has no End If before the end of the program"},
     {"Print 0\nIf True Then\nPrint 1\nElse\nPrint 2\n", Stage::Syntax, 2, 1, "this If has no End If"},
@@ -184,6 +214,25 @@ const MistakeCase kMistakes[] = {
     {"For i As Integer = 1 To 3\nNext j", Stage::Syntax, 2, 6, "closes the For of i"},
     {"End If", Stage::Syntax, 1, 1, "'End' without a matching statement before it"},
     {"Print 1\nNext", Stage::Syntax, 2, 1, "'Next' without a matching statement before it"},
+    // loops: unclosed, closed by the wrong word, an Exit outside its kind
+    {"While True\nPrint 1\n", Stage::Syntax, 1, 1, "this While has no Wend before the end of the program"},
+    {"Print 1\nDo\nPrint 1\n", Stage::Syntax, 2, 1, "this Do has no Loop before the end of the program"},
+    {"While True\nNext", Stage::Syntax, 1, 1, "this While has no Wend, found 'Next' on line 2 first"},
+    {"For i As Integer = 1 To 2\nLoop", Stage::Syntax, 1, 1, "this For has no Next, found 'Loop' on line 2 first"},
+    {"Wend", Stage::Syntax, 1, 1, "'Wend' without a matching statement before it"},
+    {"Print 1\nLoop Until True", Stage::Syntax, 2, 1, "'Loop' without a matching statement before it"},
+    {"If True Then Exit", Stage::Syntax, 1, 14, "Exit is not inside a For, a While or a Do"},
+    {"Exit For", Stage::Syntax, 1, 1, "Exit For is not inside a For"},
+    {"Do\nWhile True\n  Exit For\nWend\nLoop", Stage::Syntax, 3, 3, "Exit For is not inside a For"},
+    {"For i As Integer = 1 To 2\nExit Do\nNext", Stage::Syntax, 2, 1, "Exit Do is not inside a Do"},
+    {"For i As Integer = 1 To 2\nExit For j\nNext", Stage::Syntax, 2, 1, "Exit For j is not inside a For of j"},
+    {"Do\nLoop Until", Stage::Syntax, 2, 11, "expected a value"},
+    {"Dim while As Integer", Stage::Syntax, 1, 5, "expected a variable name"},
+    {"While 1\nWend", Stage::Check, 1, 7, "a condition must be a Boolean"},
+    {"Do Until \"x\"\nLoop", Stage::Check, 1, 10, "a condition must be a Boolean"},
+    {"Do\nLoop Until 2", Stage::Check, 2, 12, "a condition must be a Boolean"},
+    {"Do\nDim x As Integer = 1\nLoop Until x = 1", Stage::Check, 3, 12, "unknown name x"},
+    {"While True\nDim x As Integer\nWend\nPrint x", Stage::Check, 4, 7, "unknown name x"},
     {"Dim As Integer", Stage::Syntax, 1, 5, "expected a variable name"},
     {"Print 1 2", Stage::Syntax, 1, 9, "expected the end of the statement"},
     {"Dim x As Integre", Stage::Check, 1, 10, "unknown type Integre"},
@@ -227,6 +276,81 @@ TEST_F(LanguageTest, MistakesAreReportedWhereTheyStand) {
         EXPECT_EQ(o.line, c.line) << c.program << ": " << o.message;
         EXPECT_EQ(o.column, c.column) << c.program << ": " << o.message;
         EXPECT_NE(o.message.find(c.message), std::string::npos) << c.program << ": " << o.message;
+    }
+}
+
+// A statement of the host's language that this one lacks is named, as the
+// host's language spells it, where it starts.
+TEST_F(LanguageTest, StatementsTheHostHasAndThisLacksAreNamed) {
+    struct Case {
+        const char *program;
+        int line, column;
+        const char *statement;
+    };
+    const Case cases[] = {
+        {"Sub Main()\n  Print 1\nEnd Sub", 1, 1, "Sub"},
+        {"Function Twice(n As Integer) As Integer", 1, 1, "Function"},
+        {"Print 1\nSelect Case 2\nCase 2\nEnd Select", 2, 1, "Select Case"},
+        {"  select case 2", 1, 3, "Select Case"},
+        {"Case Else", 1, 1, "Select Case"},
+        {"Class Shape", 1, 1, "Class"},
+        {"Module Tools", 1, 1, "Module"},
+        {"Try\nPrint 1\nCatch\nEnd Try", 1, 1, "Try"},
+        {"Goto done", 1, 1, "Goto"},
+        {"If True Then Return", 1, 14, "Return"},
+        {"For i As Integer = 1 To 2\n  Continue\nNext", 2, 3, "Continue"},
+        {"Const k = 1", 1, 1, "Const"},
+        {"ReDim a(3)", 1, 1, "ReDim"},
+        {"Call Beep", 1, 1, "Call"},
+        {"Private Sub Hidden()", 1, 1, "Private"},
+        {"While True\n  Exit Sub\nWend", 2, 3, "Exit Sub"},
+        {"Exit Function", 1, 1, "Exit Function"},
+        {"Do While True\nLoop", 1, 1, "Do While"},
+        {"Dim i As Integer\nDo\ni = i + 1\nLoop While i < 3", 4, 1, "Loop While"},
+        {"#If DebugBuild Then\nPrint 1\n#EndIf", 1, 1, "#If"},
+        {"Print 1\n#pragma DisableBackgroundTasks", 2, 1, "#pragma"},
+    };
+    for (const Case &c : cases) {
+        kt::Outcome o = Run(c.program);
+        ASSERT_TRUE(o.failed) << c.program;
+        EXPECT_EQ(static_cast<int>(o.stage), static_cast<int>(lang::Stage::Syntax)) << c.program;
+        EXPECT_EQ(o.line, c.line) << c.program;
+        EXPECT_EQ(o.column, c.column) << c.program;
+        EXPECT_EQ(o.message, std::string("`") + c.statement +
+                                 "` is not part of this playground's language (examples/README.md lists it)")
+            << c.program;
+    }
+}
+
+// An unexpected character is shown by its code, never as its raw bytes: a
+// NUL would cut the message off, a control byte or a part of a character
+// would show as something else.
+TEST_F(LanguageTest, UnexpectedBytesAreShownByTheirCode) {
+    struct Case {
+        std::string after;  // what follows "Print 1 "
+        const char *shown;
+    };
+    const Case cases[] = {
+        {std::string("\0", 1), "character \\x00"},
+        {"\x1B[0m", "character \\x1B"},
+        {"\x7F", "character \\x7F"},
+        {"\xE3\x81\x82", "character U+3042"},       // あ in UTF-8
+        {"\xC2\xA0", "character U+00A0"},            // a no-break space
+        {"\xF0\x9F\x98\x80", "character U+1F600"},
+        {"\x82\xA0", "byte \\x82"},                 // あ in Shift-JIS
+        {"\xE9t\xE9", "byte \\xE9"},                // é in Windows-1252
+        {"\xE3\x81", "byte \\xE3"},                 // cut off at the end
+        {"\xC0\xAF", "byte \\xC0"},                 // overlong forms
+        {"\xE0\x9F\xBF", "byte \\xE0"},
+        {"\xF0\x8F\xBF\xBF", "byte \\xF0"},
+        {"\xED\xA0\x80", "byte \\xED"},            // a surrogate
+        {"\xF4\x90\x80\x80", "byte \\xF4"},       // past U+10FFFF
+    };
+    for (const Case &c : cases) {
+        kt::Outcome o = Run("Print 1 " + c.after);
+        ASSERT_TRUE(o.failed) << c.shown;
+        EXPECT_EQ(o.column, 9) << c.shown;
+        EXPECT_EQ(o.message, std::string("unexpected ") + c.shown);
     }
 }
 

@@ -3,6 +3,7 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -360,11 +361,31 @@ TEST(Run, AFolderIsCalledAFolder) {
         EXPECT_EQ(inspected.exitCode, 1);
         EXPECT_EQ(LoadReason(inspected, path), "it is a folder") << inspected.err;
     }
-    // A program's own reading of a folder says so too.
-    std::string reader = kt::WriteTestFile("reads_a_folder.rbs", "Dim s As String = ReadFile(Arg(1))\n");
-    kt::ToolRun read = kt::RunTool({"run", reader, folder});
-    EXPECT_EQ(read.exitCode, 1);
-    EXPECT_TRUE(Contains(read.err, "cannot read the file " + folder + ": it is a folder")) << read.err;
+    // A program's own reading of a folder, or writing to one, says so too,
+    // in the same words on both builds.
+    struct Access {
+        const char *name;
+        const char *program;
+        const char *message;
+        std::vector<std::string> paths;
+    };
+    std::string named = kt::MakeFolder(folder + "/a-folder.png");
+    const Access accesses[] = {
+        {"reads_a_folder", "Dim s As String = ReadFile(Arg(1))\n", "cannot read the file ", {named, named + "/"}},
+        {"writes_a_folder", "WriteFile Arg(1), \"x\"\n", "cannot write the file ", {named, named + "/"}},
+        {"saves_a_picture_as_a_folder", "Dim p As New Picture(1, 1)\nSavePicture p, Arg(1)\n", "cannot write the file ",
+         {named}},
+    };
+    for (const Access &a : accesses) {
+        for (const std::string &path : a.paths) {
+            SCOPED_TRACE(std::string(a.name) + " " + path);
+            std::string program = kt::WriteTestFile(std::string(a.name) + ".rbs", a.program);
+            kt::ToolRun run = kt::RunTool({"run", program, path});
+            ExpectNoCrash(run);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(Contains(run.err, a.message + path + ": it is a folder\n")) << run.err;
+        }
+    }
 }
 
 struct ByteOrderMarkCase {
@@ -401,6 +422,83 @@ TEST(Run, AByteOrderMarkStartsAProgramUnseen) {
             EXPECT_EQ(run.err, "");
         }
     }
+}
+
+// UTF-16 as UTF-16LE or UTF-16BE bytes, with the byte-order mark U+FEFF
+// first when `mark`.
+std::string Utf16(const std::u16string &text, bool bigEndian, bool mark = true) {
+    std::string out;
+    std::u16string all = mark ? u"\uFEFF" + text : text;
+    for (char16_t c : all) {
+        char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+struct EncodingCase {
+    const char *name;
+    std::string program;
+    int exitCode;
+    const char *printed;
+    const char *err;  // after "PROGRAM", or after "cannot read the program PROGRAM: "
+};
+
+// A program saved by Notepad as "Unicode" (UTF-16LE) or "Unicode big
+// endian" runs as the same program in UTF-8 would, its strings in UTF-8; one
+// in an encoding the tool does not read is named, and nothing runs.
+TEST(Run, AProgramInUtf16RunsAndOtherEncodingsAreNamed) {
+    const std::string notRead = ", which kaprel-host does not read (save it as UTF-8, ANSI or Unicode)\n";
+    const std::u16string program = u"Print \"\u3042\U0001F600\" & 1\r\nPrint LenB(\"\u00E9\")\r\n";
+    const EncodingCase cases[] = {
+        {"utf16le", Utf16(program, false), 0, "\xE3\x81\x82\xF0\x9F\x98\x80" "1\n2\n", ""},
+        {"utf16be", Utf16(program, true), 0, "\xE3\x81\x82\xF0\x9F\x98\x80" "1\n2\n", ""},
+        {"utf16le_mark_alone", Utf16(u"", false), 0, "", ""},
+        {"utf16le_mistake", Utf16(u"Print \"\u3042\"\r\nPrint (1\r\n", false), 3, "", ":2:9: syntax error: expected ')'"},
+        {"utf16be_unexpected", Utf16(u"Print \"\u3042\" \u3042\n", true), 3, "", ":1:13: syntax error: unexpected character U+3042\n"},
+        {"utf16le_half_a_character", Utf16(u"Print 1\r\nPrint 2", false) + "P", 2, "",
+         "it is UTF-16 (little-endian) and ends in half a character on line 2\n"},
+        {"utf16be_lone_surrogate", Utf16(u"Print 1\nPrint \"", true) + std::string("\xD8\x00", 2), 2, "",
+         "it is UTF-16 (big-endian) and has half of a surrogate pair on line 2\n"},
+        {"utf16le_surrogates_reversed", Utf16(u"Print 1\r\rPrint \"\xDE00\xD83D\"", false), 2, "",
+         "it is UTF-16 (little-endian) and has half of a surrogate pair on line 3\n"},
+        {"utf16le_without_a_mark", Utf16(u"Print 1\r\n", false, false), 2, "",
+         "it looks like UTF-16 (little-endian) without a byte-order mark"},
+        {"utf16be_without_a_mark", Utf16(u"Print 1\r\n", true, false), 2, "",
+         "it looks like UTF-16 (big-endian) without a byte-order mark"},
+        {"utf32le", std::string("\xFF\xFE\0\0P\0\0\0", 8), 2, "", "it is in UTF-32 (little-endian)"},
+        {"utf32be", std::string("\0\0\xFE\xFF\0\0\0P", 8), 2, "", "it is in UTF-32 (big-endian)"},
+        {"utf7", "+/v8-Print 1\n", 2, "", "it is in UTF-7"},
+    };
+    for (const EncodingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = kt::WriteTestFile(std::string("encoding_") + c.name + ".rbs", c.program);
+        kt::ToolRun run = kt::RunTool({"run", "--library", "KaprelText", path});
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.printed);
+        if (c.exitCode == 2) {
+            std::string lead = "kaprel-host: cannot read the program " + path + ": " + c.err;
+            EXPECT_EQ(run.err.compare(0, lead.size(), lead), 0) << run.err;
+            if (Contains(c.err, "mark") || Contains(c.err, "it is in")) {
+                EXPECT_EQ(run.err, lead + notRead);
+            }
+        } else if (*c.err) {
+            EXPECT_EQ(run.err.compare(0, path.size() + std::strlen(c.err), path + c.err), 0) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// What the tool says of a byte it did not expect never holds the byte.
+TEST(Run, AnUnexpectedByteIsReportedByItsCode) {
+    std::string path = kt::WriteTestFile("unexpected_nul.rbs", std::string("Print \"a\"\nPrint 1 \0 2\n", 20));
+    kt::ToolRun run = kt::RunTool({"run", path});
+    ExpectNoCrash(run);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, path + ":2:9: syntax error: unexpected character \\x00\n");
 }
 
 }  // namespace

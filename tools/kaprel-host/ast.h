@@ -50,7 +50,7 @@ struct Expr {
     const PropertyAccess *property = nullptr;
 };
 
-enum class StmtKind { Dim, Assign, Call, If, For, Print };
+enum class StmtKind { Dim, Assign, Call, If, For, While, Do, Exit, Print };
 
 struct Stmt;
 using Block = std::vector<Stmt>;
@@ -66,9 +66,14 @@ struct Stmt {
     ExprPtr init, limit, step;
     // Assign target = value; Call value; Print [value]
     ExprPtr target, value;
-    // If conds[0] Then blocks[0] ElseIf conds[1] ... [Else blocks.back()]
+    // If conds[0] Then blocks[0] ElseIf conds[1] ... [Else blocks.back()];
+    // While conds[0] ... Wend
     std::vector<ExprPtr> conds;
-    std::vector<Block> blocks;  // For: blocks[0] is the body
+    std::vector<Block> blocks;  // For, While, Do: blocks[0] is the body
+    // Do [Until before] ... Loop [Until after]
+    ExprPtr before, after;
+    // Exit: how many loops it leaves, itself the innermost
+    int levels = 0;
 
     Type type;               // Dim and For: the variables' type
     std::vector<int> slots;  // Dim and For: the variables

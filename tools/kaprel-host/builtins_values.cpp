@@ -1,6 +1,5 @@
 // Numbers and colours: conversions to and from text, RGB and a Color's
 // channels.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -19,14 +18,15 @@ int32_t Channel(Invocation &call, size_t k) {
 // Str(n As Integer) As String; Str(d As Double) As String
 Value StrOf(Invocation &call) { return Value::String(TextOf(call.args[0])); }
 
-// Val(s As String) As Double: the number the text starts with, 0 if none.
+// Val(s As String) As Double: the number the text starts with, 0 if none;
+// beyond the Double range, an infinity.
 Value Val(Invocation &call) {
     const std::string &s = call.args[0].text;
     size_t i = s.find_first_not_of(" \t");
     if (i == std::string::npos) return Value::Double(0);
     if (s[i] == '+') ++i;
     double v = 0;
-    std::from_chars(s.data() + i, s.data() + s.size(), v);
+    ParseDouble(s.data() + i, s.data() + s.size(), v);
     return Value::Double(v);
 }
 

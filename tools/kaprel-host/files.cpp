@@ -80,7 +80,13 @@ bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem
     return ok;
 }
 
+// A folder is called one on both builds: the C runtimes would say "Is a
+// directory" natively and "Permission denied" on Windows.
 bool WriteBytes(const std::string &path, const std::string &bytes, std::string &problem) {
+    if (IsFolder(path)) {
+        problem = "it is a folder";
+        return false;
+    }
     std::FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
         problem = std::strerror(errno);

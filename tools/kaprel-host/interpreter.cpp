@@ -58,7 +58,8 @@ void Interpreter::Run() {
 }
 
 // Memory that runs out where no part of the program names what it was for
-// stops the program at the statement that wanted it.
+// stops the program at the statement that wanted it. An Exit stops every
+// block on its way out to the loop it leaves.
 void Interpreter::Exec(const Block &block) {
     for (const Stmt &s : block) {
         try {
@@ -66,7 +67,16 @@ void Interpreter::Exec(const Block &block) {
         } catch (const std::bad_alloc &) {
             Fail(s.pos, "not enough memory for what this statement needs");
         }
+        if (exiting_) return;
     }
+}
+
+// After a loop's body: whether the loop ends because of an Exit, counting
+// itself as left.
+bool Interpreter::Leaving() {
+    if (!exiting_) return false;
+    --exiting_;
+    return true;
 }
 
 void Interpreter::ExecStatement(const Stmt &s) {
@@ -87,6 +97,9 @@ void Interpreter::ExecStatement(const Stmt &s) {
             if (s.blocks.size() > s.conds.size()) Exec(s.blocks.back());
             return;
         case StmtKind::For: return ExecFor(s);
+        case StmtKind::While: return ExecWhile(s);
+        case StmtKind::Do: return ExecDo(s);
+        case StmtKind::Exit: exiting_ = s.levels; return;
     }
 }
 
@@ -104,6 +117,7 @@ void Interpreter::ExecFor(const Stmt &s) {
             Value &c = slots_[static_cast<size_t>(s.slots[0])];
             if (step.integer > 0 ? c.integer > limit.integer : c.integer < limit.integer) return;
             Exec(s.blocks[0]);
+            if (Leaving()) return;
             Value &after = slots_[static_cast<size_t>(s.slots[0])];
             int64_t next = static_cast<int64_t>(after.integer) + step.integer;
             if (next > INT32_MAX || next < INT32_MIN) return;
@@ -115,8 +129,25 @@ void Interpreter::ExecFor(const Stmt &s) {
         Value &c = slots_[static_cast<size_t>(s.slots[0])];
         if (!(step.number > 0 ? c.number <= limit.number : c.number >= limit.number)) return;
         Exec(s.blocks[0]);
+        if (Leaving()) return;
         Value &after = slots_[static_cast<size_t>(s.slots[0])];
         after = Value::Double(after.number + step.number);
+    }
+}
+
+void Interpreter::ExecWhile(const Stmt &s) {
+    while (Eval(*s.conds[0]).boolean) {
+        Exec(s.blocks[0]);
+        if (Leaving()) return;
+    }
+}
+
+void Interpreter::ExecDo(const Stmt &s) {
+    for (;;) {
+        if (s.before && Eval(*s.before).boolean) return;
+        Exec(s.blocks[0]);
+        if (Leaving()) return;
+        if (s.after && Eval(*s.after).boolean) return;
     }
 }
 

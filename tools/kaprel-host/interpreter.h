@@ -21,6 +21,9 @@ private:
     void Exec(const Block &block);
     void ExecStatement(const Stmt &s);
     void ExecFor(const Stmt &s);
+    void ExecWhile(const Stmt &s);
+    void ExecDo(const Stmt &s);
+    bool Leaving();
     void Assign(const Expr &target, Value value);
     Value Eval(const Expr &e);
     Value Invoke(const Expr &e);
@@ -35,6 +38,7 @@ private:
     Context &context_;
     std::ostream &out_;
     std::vector<Value> slots_;
+    int exiting_ = 0;  // loops an Exit still has to leave
 };
 
 }  // namespace lang

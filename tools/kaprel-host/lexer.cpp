@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+
+#include "tools/kaprel-host/values.h"
 
 namespace lang {
 
@@ -12,6 +15,50 @@ bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) ||
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A character as a message shows it: printable ASCII quoted, any other by
+// its code, so that a NUL, a control byte or a character of another script
+// neither cuts the message off nor shows as something else.
+std::string CharacterAt(const std::string &s, size_t i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    char code[32];
+    if (b > 0x20 && b < 0x7F) return std::string("character '") + s[i] + "'";
+    if (b < 0x80) {
+        std::snprintf(code, sizeof code, "character \\x%02X", b);
+        return code;
+    }
+    // A UTF-8 sequence: its lead byte, how many bytes follow, and the
+    // range of the first of them (no overlong forms, no surrogates).
+    int follow = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    uint32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        follow = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        follow = 2;
+        cp = b & 0x0F;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        follow = 3;
+        cp = b & 0x07;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    }
+    bool whole = follow > 0 && i + static_cast<size_t>(follow) < s.size();
+    for (int k = 1; whole && k <= follow; ++k) {
+        unsigned char c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) whole = false;
+        cp = cp << 6 | (c & 0x3F);
+    }
+    if (!whole) {
+        std::snprintf(code, sizeof code, "byte \\x%02X", b);
+        return code;
+    }
+    std::snprintf(code, sizeof code, "character U+%04X", static_cast<unsigned>(cp));
+    return code;
+}
 
 struct Lexer {
     explicit Lexer(const std::string &source) : s(source) {}
@@ -84,13 +131,15 @@ struct Lexer {
         t.text = text;
         if (isDouble) {
             t.kind = Tok::Double;
-            std::from_chars(text.data(), text.data() + text.size(), t.number);
+            ParseDouble(text.data(), text.data() + text.size(), t.number);
         } else {
             long long value = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (r.ec != std::errc() || value > INT32_MAX) Fail(pos, "the integer " + text + " is too large for an Integer");
+            const long long pastMaximum = static_cast<long long>(INT32_MAX) + 1;
+            if (r.ec != std::errc() || value > pastMaximum) Fail(pos, "the integer " + text + " is too large for an Integer");
             t.kind = Tok::Integer;
-            t.integer = static_cast<int32_t>(value);
+            t.pastMaximum = value == pastMaximum;
+            t.integer = t.pastMaximum ? INT32_MIN : static_cast<int32_t>(value);
         }
         out.push_back(t);
     }
@@ -162,7 +211,15 @@ struct Lexer {
             }
         }
         static const std::string kOne = "()=<>+-*/\\,.";
-        if (kOne.find(s[i]) == std::string::npos) Fail(pos, std::string("unexpected character '") + s[i] + "'");
+        // The host's compiler directives: #If ... #Else ... #EndIf, #pragma.
+        if (s[i] == '#' && IsNameStart(At(i + 1))) {
+            size_t k = i + 1;
+            while (IsNameChar(At(k))) ++k;
+            std::string word = Lower(s.substr(i + 1, k - i - 1));
+            bool block = word == "if" || word == "elseif" || word == "else" || word == "endif";
+            Fail(pos, NotInPlayground(block ? "#If" : "#" + word));
+        }
+        if (kOne.find(s[i]) == std::string::npos) Fail(pos, "unexpected " + CharacterAt(s, i));
         Push(Tok::Op, pos, std::string(1, s[i++]));
     }
 

@@ -16,13 +16,14 @@ struct Token {
     Pos pos;
     std::string text;   // a name or an operator as written; a string's bytes
     int32_t integer = 0;
+    bool pastMaximum = false;  // 2147483648, an Integer only after a unary minus
     double number = 0;
     uint32_t color = 0;
 };
 
 // Comments (' // Rem) are dropped, and so is a line end after a " _"
 // continuation. Throws ProgramError (Syntax) on a character or literal it
-// cannot read.
+// cannot read; an unexpected character is shown by its code.
 std::vector<Token> Lex(const std::string &source);
 
 }  // namespace lang

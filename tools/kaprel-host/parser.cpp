@@ -9,8 +9,25 @@ namespace lang {
 namespace {
 
 // Words that end a block or cannot start an expression.
-const char *const kReserved[] = {"dim", "as", "new", "if", "then", "else", "elseif", "end", "for", "to",
-                                 "step", "next", "print", "and", "or", "not", "mod", "true", "false", "nil"};
+const char *const kReserved[] = {"dim",  "as",   "new", "if",    "then", "else", "elseif", "end", "for",
+                                 "to",   "step", "next", "while", "wend", "do",   "loop",   "until", "exit",
+                                 "print", "and", "or",   "not",  "mod",  "true", "false",  "nil"};
+
+// Statements of the host's language that this one lacks, by the word that
+// starts them, and how the host's language names them.
+struct Lacking {
+    const char *word;
+    const char *statement;
+};
+const Lacking kLacking[] = {
+    {"sub", "Sub"},         {"function", "Function"},   {"select", "Select Case"}, {"case", "Select Case"},
+    {"class", "Class"},     {"module", "Module"},       {"interface", "Interface"}, {"try", "Try"},
+    {"catch", "Try"},       {"finally", "Try"},         {"exception", "Exception"}, {"raise", "Raise"},
+    {"return", "Return"},   {"goto", "Goto"},           {"continue", "Continue"},   {"const", "Const"},
+    {"static", "Static"},   {"redim", "ReDim"},         {"call", "Call"},           {"declare", "Declare"},
+    {"event", "Event"},     {"property", "Property"},   {"private", "Private"},     {"public", "Public"},
+    {"protected", "Protected"}, {"break", "Break"},
+};
 
 bool IsReserved(const std::string &name) {
     for (const char *word : kReserved)
@@ -59,6 +76,20 @@ private:
     std::vector<Token> t_;
     size_t k_ = 0;
     int nesting_ = 0;
+    // The loops open where the parser is, the innermost last: their kind and,
+    // for a For, its counter.
+    struct OpenLoop {
+        StmtKind kind;
+        std::string counter;
+    };
+    std::vector<OpenLoop> loops_;
+
+    Block LoopBody(StmtKind kind, const std::string &counter = {}) {
+        loops_.push_back(OpenLoop{kind, counter});
+        Block body = ParseBlock();
+        loops_.pop_back();
+        return body;
+    }
 
     class Nest {
     public:
@@ -127,7 +158,7 @@ private:
     // closes a block, or the end of the program. Which closer it is, the
     // statement that opened the block checks.
     Block ParseBlock() {
-        static const char *const kClosers[] = {"elseif", "else", "end", "next"};
+        static const char *const kClosers[] = {"elseif", "else", "end", "next", "wend", "loop"};
         Block block;
         for (;;) {
             const Token &t = Peek();
@@ -156,8 +187,13 @@ private:
         if (IsWord(t, "dim")) return ParseDim();
         if (IsWord(t, "if")) return ParseIf();
         if (IsWord(t, "for")) return ParseFor();
+        if (IsWord(t, "while")) return ParseWhile();
+        if (IsWord(t, "do")) return ParseDo();
+        if (IsWord(t, "exit")) return ParseExit();
         if (IsWord(t, "print")) return ParsePrint();
         if (t.kind == Tok::Name && IsReserved(t.text)) Fail(t, "'" + t.text + "' cannot start a statement");
+        for (const Lacking &l : kLacking)
+            if (IsWord(t, l.word)) Fail(t, NotInPlayground(l.statement));
         return ParseSimple();
     }
 
@@ -240,7 +276,7 @@ private:
         s.limit = ParseExpression();
         if (TakeWord("step")) s.step = ParseExpression();
         EndOfStatement();
-        s.blocks.push_back(ParseBlock());
+        s.blocks.push_back(LoopBody(StmtKind::For, name.text));
         if (!TakeWord("next")) Unclosed(s, "For", "Next");
         if (Peek().kind == Tok::Name && !IsReserved(Peek().text)) {
             const Token &again = Next();
@@ -248,6 +284,73 @@ private:
                 Fail(again, "Next " + again.text + " closes the For of " + name.text);
         }
         return s;
+    }
+
+    Stmt ParseWhile() {
+        Stmt s;
+        s.kind = StmtKind::While;
+        s.pos = Next().pos;
+        s.conds.push_back(ParseExpression());
+        EndOfStatement();
+        s.blocks.push_back(LoopBody(StmtKind::While));
+        if (!TakeWord("wend")) Unclosed(s, "While", "Wend");
+        return s;
+    }
+
+    // Do [Until c] ... Loop [Until c]: the host's language tests a Do with
+    // Until alone, at its top, its bottom or both.
+    ExprPtr DoCondition(const Token &word) {
+        if (IsWord(Peek(), "while")) Fail(word, NotInPlayground(std::string(IsWord(word, "do") ? "Do" : "Loop") + " While"));
+        if (!TakeWord("until")) return nullptr;
+        return ParseExpression();
+    }
+
+    Stmt ParseDo() {
+        Stmt s;
+        s.kind = StmtKind::Do;
+        const Token &word = Next();
+        s.pos = word.pos;
+        s.before = DoCondition(word);
+        EndOfStatement();
+        s.blocks.push_back(LoopBody(StmtKind::Do));
+        if (!IsWord(Peek(), "loop")) Unclosed(s, "Do", "Loop");
+        s.after = DoCondition(Next());
+        return s;
+    }
+
+    // Exit leaves the innermost loop; Exit For, Exit While and Exit Do the
+    // innermost of their kind, and Exit For i the For of i.
+    Stmt ParseExit() {
+        Stmt s;
+        s.kind = StmtKind::Exit;
+        const Token &exit = Next();
+        s.pos = exit.pos;
+        if (IsWord(Peek(), "sub") || IsWord(Peek(), "function"))
+            Fail(exit, NotInPlayground(IsWord(Peek(), "sub") ? "Exit Sub" : "Exit Function"));
+        struct Kind {
+            const char *word;
+            StmtKind kind;
+            const char *name;
+        };
+        static const Kind kKinds[] = {
+            {"for", StmtKind::For, "For"}, {"while", StmtKind::While, "While"}, {"do", StmtKind::Do, "Do"}};
+        const Kind *wanted = nullptr;
+        for (const Kind &k : kKinds)
+            if (!wanted && TakeWord(k.word)) wanted = &k;
+        std::string counter;
+        if (wanted && wanted->kind == StmtKind::For && Peek().kind == Tok::Name && !IsReserved(Peek().text))
+            counter = Next().text;
+        for (size_t k = loops_.size(); k-- > 0;) {
+            const OpenLoop &loop = loops_[k];
+            if (wanted && (loop.kind != wanted->kind || (!counter.empty() && !SameName(counter, loop.counter))))
+                continue;
+            s.levels = static_cast<int>(loops_.size() - k);
+            return s;
+        }
+        std::string what = !wanted ? "Exit is not inside a For, a While or a Do"
+                           : counter.empty() ? std::string("Exit ") + wanted->name + " is not inside a " + wanted->name
+                                             : "Exit For " + counter + " is not inside a For of " + counter;
+        Fail(exit, what);
     }
 
     Stmt ParsePrint() {
@@ -378,6 +481,12 @@ private:
         if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
             Nest nest(*this);
             const Token &op = Next();
+            // -2147483648 is an Integer, as in the host's language, though
+            // 2147483648 alone is too large for one.
+            if (op.text == "-" && Peek().kind == Tok::Integer && Peek().pastMaximum) {
+                const Token &literal = Next();
+                return Literal(op, Value::Integer(literal.integer));
+            }
             ExprPtr operand = ParseUnary();
             if (op.text == "+") return operand;
             ExprPtr e = NewExpr(ExprKind::Unary, op.pos);
@@ -441,7 +550,10 @@ private:
     ExprPtr ParsePrimary() {
         const Token &t = Peek();
         switch (t.kind) {
-            case Tok::Integer: Next(); return Literal(t, Value::Integer(t.integer));
+            case Tok::Integer:
+                if (t.pastMaximum) Fail(t, "the integer " + t.text + " is too large for an Integer");
+                Next();
+                return Literal(t, Value::Integer(t.integer));
             case Tok::Double: Next(); return Literal(t, Value::Double(t.number));
             case Tok::String: Next(); return Literal(t, Value::String(t.text));
             case Tok::Color: Next(); return Literal(t, Value::Color(t.color));

@@ -4,6 +4,9 @@
 //   call [args]            (a method called as a statement, with or without ( ))
 //   If expr Then ... [ElseIf expr Then ...] [Else ...] End If   (or on one line)
 //   For v [As Type] = a To b [Step s] ... Next [v]
+//   While expr ... Wend
+//   Do [Until expr] ... Loop [Until expr]
+//   Exit [For [v] | While | Do]
 //   Print [expr]
 // with Or, And, Not, = <> < > <= >=, &, + -, * / \ Mod, unary -, calls,
 // members, New Class[(args)], and Integer, Double, String, Color (&cRRGGBB),
@@ -16,7 +19,8 @@
 
 namespace lang {
 
-// Throws ProgramError (Syntax) at the first mistake.
+// Throws ProgramError (Syntax) at the first mistake; a statement of the
+// host's language that this one lacks is named as such.
 Program Parse(const std::string &source);
 
 }  // namespace lang

@@ -78,7 +78,7 @@ private:
         for (Stmt &s : block) ResolveStatement(s);
     }
 
-    // A variable Dim'd inside an If or a For, the For's own counter
+    // A variable Dim'd inside an If or a loop, a For's own counter
     // included, is known only there, as in the host's language.
     template <typename Resolve>
     void InScope(Resolve resolve) {
@@ -94,6 +94,9 @@ private:
             case StmtKind::Call: return ResolveCallStatement(s);
             case StmtKind::If: return ResolveIf(s);
             case StmtKind::For: return ResolveFor(s);
+            case StmtKind::While: return ResolveLoop(s);
+            case StmtKind::Do: return ResolveLoop(s);
+            case StmtKind::Exit: return;
             case StmtKind::Print: return ResolvePrint(s);
         }
     }
@@ -169,6 +172,15 @@ private:
     void ResolveIf(Stmt &s) {
         for (ExprPtr &cond : s.conds) ResolveCondition(cond);
         for (Block &b : s.blocks) InScope([&] { ResolveBlock(b); });
+    }
+
+    // While c ... Wend; Do [Until c] ... Loop [Until c]. A Dim in the body is
+    // known only there; the condition after it is outside.
+    void ResolveLoop(Stmt &s) {
+        for (ExprPtr &cond : s.conds) ResolveCondition(cond);
+        if (s.before) ResolveCondition(s.before);
+        InScope([&] { ResolveBlock(s.blocks[0]); });
+        if (s.after) ResolveCondition(s.after);
     }
 
     void ResolveFor(Stmt &s) {

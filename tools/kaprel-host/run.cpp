@@ -9,6 +9,7 @@
 #include "tools/kaprel-host/interpreter.h"
 #include "tools/kaprel-host/parser.h"
 #include "tools/kaprel-host/plugins.h"
+#include "tools/kaprel-host/program_text.h"
 #include "tools/kaprel-host/resolver.h"
 
 namespace lang {
@@ -63,9 +64,9 @@ int OutOfMemory(const std::string &program, const std::string &message, std::ost
 }  // namespace
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
-    std::string source, problem;
+    std::string bytes, source, problem;
     try {
-        if (!ReadBytes(options.program, source, problem)) {
+        if (!ReadBytes(options.program, bytes, problem) || !ProgramText(std::move(bytes), source, problem)) {
             err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
             return kCannotStart;
         }

@@ -12,4 +12,8 @@ std::string Lower(const std::string &s) {
 
 bool SameName(const std::string &a, const std::string &b) { return Lower(a) == Lower(b); }
 
+std::string NotInPlayground(const std::string &statement) {
+    return "`" + statement + "` is not part of this playground's language (examples/README.md lists it)";
+}
+
 }  // namespace lang

@@ -26,4 +26,8 @@ struct ProgramError : std::runtime_error {
 std::string Lower(const std::string &s);
 bool SameName(const std::string &a, const std::string &b);
 
+// The mistake of a statement the host's language has and this one lacks,
+// named as the host's language spells it ("Select Case").
+std::string NotInPlayground(const std::string &statement);
+
 }  // namespace lang

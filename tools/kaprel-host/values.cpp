@@ -99,6 +99,60 @@ std::string FormatDouble(double value) {
     return std::string(buffer, r.ptr);
 }
 
+namespace {
+
+// For a number beyond the Double range either way: whether it is the large
+// way, from the place of its first digit that is not 0 and its exponent.
+bool BeyondLargest(const char *begin, const char *end) {
+    const char *p = begin;
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    long long place = 0;  // the power of ten of the first digit that is not 0, plus 1
+    bool seen = false, afterPoint = false;
+    for (; p < end && ((*p >= '0' && *p <= '9') || (*p == '.' && !afterPoint)); ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+        } else if (!seen && *p == '0') {
+            if (afterPoint) --place;
+        } else if (!seen) {
+            seen = true;
+            if (!afterPoint) ++place;
+        } else if (!afterPoint) {
+            ++place;
+        }
+    }
+    long long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    return place + exponent > 0;
+}
+
+}  // namespace
+
+const char *ParseDouble(const char *begin, const char *end, double &value) {
+    // Digits first: the C++ reader would take "inf" and "nan" for numbers.
+    const char *p = begin < end && *begin == '-' ? begin + 1 : begin;
+    auto digit = [&](const char *q) { return q < end && *q >= '0' && *q <= '9'; };
+    if (!digit(p) && !(p < end && *p == '.' && digit(p + 1))) {
+        value = 0;
+        return begin;
+    }
+    auto r = std::from_chars(begin, end, value);
+    if (r.ec == std::errc::result_out_of_range) {
+        double magnitude = BeyondLargest(begin, r.ptr) ? HUGE_VAL : 0.0;
+        value = *begin == '-' ? -magnitude : magnitude;
+    } else if (r.ec != std::errc()) {
+        value = 0;
+        return begin;
+    }
+    return r.ptr;
+}
+
 std::string TextOf(const Value &value) {
     switch (value.type.base) {
         case Base::Integer: return std::to_string(value.integer);

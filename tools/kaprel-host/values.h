@@ -77,4 +77,10 @@ int32_t TruncateToInteger(double value);
 std::string TextOf(const Value &value);
 std::string FormatDouble(double value);
 
+// Reads a decimal number from the start of [begin, end) as the host's
+// language does: beyond the Double range it is an infinity of its sign, as
+// arithmetic gives, and below the smallest Double a zero. Gives where the
+// number ends, `begin` when none starts there.
+const char *ParseDouble(const char *begin, const char *end, double &value);
+
 }  // namespace lang
