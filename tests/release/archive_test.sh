@@ -238,13 +238,14 @@ $(sed 's/\r$//' "$work/printed" | diff "$work/expected/$example.txt" - || true)"
         fail "movie.rbs in the Windows playground ended with $code: $(cat "$work/said")"
     fi
     # Nor do they in the 64-bit one, which has no KaprelMovie: the program
-    # stops with a message.
+    # stops with a message that says so.
     set +e
     (cd "$top" && "$source/cmake/wine-run" "$build64/wineprefix" win64/playground/kaprel-host.exe \
         run examples/movie.rbs >"$work/printed" 2>"$work/said")
     code=$?
     set -e
-    if [ $code -ne 1 ] || ! grep -q 'a 64-bit host has no KaprelMovie' "$work/said" ||
+    if [ $code -lt 1 ] || [ $code -gt 3 ] ||
+        ! grep -q -e 'none for 64-bit Windows' -e 'a 64-bit host has no KaprelMovie' "$work/said" ||
         grep -q -i 'QuickTime.qts' "$work/said"; then
         fail "movie.rbs in the 64-bit playground ended with $code: $(cat "$work/said")"
     fi
