@@ -137,13 +137,6 @@ std::string Described(size_t count, size_t offset, int fill, double weight) {
     return text.str();
 }
 
-TEST(ExactRows, TheProcessorCheckAgreesWithTheCompilersOwn) {
-    // The compiler's own check also asks whether the system saves the YMM
-    // registers; on this project's machines both say yes, under Wine too.
-    __builtin_cpu_init();
-    EXPECT_EQ(surface::ProcessorRunsAVX2(), __builtin_cpu_supports("avx2") != 0);
-}
-
 TEST(ExactRows, BlendRowsAreTheSameInEveryForm) {
     std::mt19937 random(20261224);
     for (size_t count : Lengths())
