@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/surface_declarations.h"
 
 namespace {
 
@@ -33,22 +34,22 @@ enum Method {
 };
 
 const char *const kDeclarations[kMethodCount] = {
-    "kpl_GetPixel( X As Double, Y As Double ) as Color",
-    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock",
-    "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock",
-    "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock",
-    "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture",
-    "kpl_ChangeRGBtoBGR As Picture",
-    "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
-    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
-    "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
-    "h",
-    "v",
+    st::kGetPixel,
+    st::kGetLineMemoryBlock,
+    st::kGetLinePicture,
+    st::kGetPicture,
+    st::kGetIntensityDistribution,
+    st::kGetPlaneMemoryBlock,
+    st::kGetPlanePicture,
+    st::kChangeRGBtoBGR,
+    st::kChangeRGBOrder,
+    st::kDrawPictureMaskOpacity,
+    st::kDrawPictureMask,
+    st::kDrawPictureOpacity,
+    st::kMergePlaneMemoryBlock,
+    st::kMergePlanePicture,
+    st::kPointH,
+    st::kPointV,
 };
 
 const rbhost::Property *PointProperty(Method m) { return rbhost::FindProperty("DblPoint", kDeclarations[m]); }
