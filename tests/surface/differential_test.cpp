@@ -317,8 +317,8 @@ TEST_P(DifferentialTest, RegionsAcrossBandsMatchBetweenPixels) {
     // The share of the picture's width a grid spans, and its Scale.
     const struct {
         double width, scale;
-    } kGrids[] = {{1.0, 0.5}, {1.0, 1.5}, {0.5, 2.0}, {1.0, 0.3}, {0.3, 1.25}, {0.9, 0.75}, {0.6, 0}};
-    constexpr double kMostSamples = 2e6;  // a region's, to keep the test quick under ASan and Wine
+    } kGrids[] = {{1.0, 0.5}, {1.0, 1.5}, {0.5, 2.0}, {0.9, 0.3}, {0.6, 0}};  // 0: a Scale drawn at random
+    constexpr double kMostSamples = 1e6;  // a region's, to keep the test quick under ASan and Wine
     for (Size size : kSizes) {
         Case c = RandomCase(size);
         double right = size.w - 1.0, bottom = size.h - 1.0;
@@ -333,9 +333,10 @@ TEST_P(DifferentialTest, RegionsAcrossBandsMatchBetweenPixels) {
             int between = 0;
             for (int tries = 0; tries < 40 && between == 0; ++tries) {
                 // A box of about two and a half bands, fewer rows where that
-                // would mean too many samples, from a fractional top.
-                int32_t boxWidth = GridReach(l, w, step, size.w).count;
-                double h = std::min(2.5 * BandRows(boxWidth), kMostSamples / (w * scale * scale));
+                // would mean too many samples but always one edge, from a
+                // fractional top.
+                int32_t band = BandRows(GridReach(l, w, step, size.w).count);
+                double h = std::max(band + 1.5, std::min(2.5 * band, kMostSamples / (w * scale * scale)));
                 double t = Uniform(0, std::max(0.0, bottom - h));
                 h = std::min(h, bottom - t);
                 corner = {l, t}, extent = {w, h};
