@@ -185,8 +185,8 @@ int64_t GridCount(double from, double extent, double scale) {
 }
 
 // Results the library would build but a short run has no time for: more
-// than a few million samples, each run of them a few milliseconds at most.
-// Beyond 2^31 they are refused and cheap again, so those are still asked for.
+// than a few million samples. Beyond 2^31 they are refused and cheap again,
+// so those are still asked for.
 constexpr double kMostSamplesRun = 4e6;
 bool TooLargeToRun(double estimate) { return estimate > kMostSamplesRun && estimate < 4294967296.0; }
 
