@@ -112,6 +112,15 @@ int ScreenDepth(fuzz::Input &in, bool wide) {
 
 bool Wide(Size s) { return s.w >= kWide[std::size(kWide) - 1].w && s.h > 1; }
 
+// The stand-in screen's depth; under Windows the screen is the system's.
+void SetScreenDepth(int bits) {
+#ifndef _WIN32
+    if (!KaprelSetScreenBitsPerPixel(bits)) fuzz::Fail("a screen depth refused");
+#else
+    (void)bits;
+#endif
+}
+
 // A picture of that size whose pixels repeat a few bytes of the input; nil
 // now and then.
 void *Picture(fuzz::Input &in, Size size) {
@@ -251,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     // Past the input's end, the 32-bit screen.
     bool wide = Wide(size0) || Wide(size1) || Wide(size2);
-    if (!KaprelSetScreenBitsPerPixel(ScreenDepth(in, wide))) fuzz::Fail("a screen depth refused");
+    SetScreenDepth(ScreenDepth(in, wide));
 
     bool line = m == kLineBlock || m == kLinePicture;
     bool grid = m == kGetPicture && pt2;
@@ -362,7 +371,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         default:
             break;
     }
-    KaprelSetScreenBitsPerPixel(32);
+    SetScreenDepth(32);
     CheckResult(m, result, p);
     rbhost::Release(result);
     for (void *object : {receiver, other, third, pt1, pt2, blocks[0], blocks[1], blocks[2]}) rbhost::Release(object);
