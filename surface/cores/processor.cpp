@@ -14,11 +14,16 @@ Rows chosen = Rows::unasked;
 
 }  // namespace
 
+bool ReadsSavedRegisters(const ProcessorFacts &facts) {
+    const uint32_t osxsave = 1u << 27;
+    return facts.highestLeaf >= 1 && (facts.features & osxsave) != 0;
+}
+
 bool RunsAVX2(const ProcessorFacts &facts) {
-    const uint32_t osxsave = 1u << 27, avx = 1u << 28, avx2 = 1u << 5;
+    const uint32_t avx = 1u << 28, avx2 = 1u << 5;
     const uint64_t sseAndYmm = 0x6;
-    if (facts.highestLeaf < 7) return false;
-    if ((facts.features & osxsave) == 0 || (facts.features & avx) == 0) return false;
+    if (facts.highestLeaf < 7 || !ReadsSavedRegisters(facts)) return false;
+    if ((facts.features & avx) == 0) return false;
     if ((facts.savedRegisters & sseAndYmm) != sseAndYmm) return false;
     return (facts.extendedFeatures & avx2) != 0;
 }
@@ -34,7 +39,7 @@ ProcessorFacts AskProcessor() {
         __cpuid_count(7, 0, a, b, c, d);
         facts.extendedFeatures = b;
     }
-    if (facts.features & 1u << 27) {  // XGETBV is allowed
+    if (ReadsSavedRegisters(facts)) {
         uint32_t low, high;
         __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
         facts.savedRegisters = static_cast<uint64_t>(high) << 32 | low;

@@ -1,12 +1,16 @@
 // KaprelSurface under arbitrary pictures, points, planes, channels, scales
-// and opacities, nil in every object position. After every call: it
-// returned, only its result survives, and the result has the size the
-// method promises. DblPoint's h and v keep any Double as it is.
+// and opacities, nil in every object position, on a screen of 32, 24, 16 or
+// 8 bits, and on pictures wide enough to be read in several bands. After
+// every call: it returned, only its result survives, and the result has the
+// size the method promises. DblPoint's h and v keep any Double as it is.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "platform/win32/win32_controls.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/surface_declarations.h"
 
 namespace {
 
@@ -33,22 +37,22 @@ enum Method {
 };
 
 const char *const kDeclarations[kMethodCount] = {
-    "kpl_GetPixel( X As Double, Y As Double ) as Color",
-    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock",
-    "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock",
-    "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock",
-    "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture",
-    "kpl_ChangeRGBtoBGR As Picture",
-    "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
-    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
-    "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
-    "h",
-    "v",
+    st::kGetPixel,
+    st::kGetLineMemoryBlock,
+    st::kGetLinePicture,
+    st::kGetPicture,
+    st::kGetIntensityDistribution,
+    st::kGetPlaneMemoryBlock,
+    st::kGetPlanePicture,
+    st::kChangeRGBtoBGR,
+    st::kChangeRGBOrder,
+    st::kDrawPictureMaskOpacity,
+    st::kDrawPictureMask,
+    st::kDrawPictureOpacity,
+    st::kMergePlaneMemoryBlock,
+    st::kMergePlanePicture,
+    st::kPointH,
+    st::kPointV,
 };
 
 const rbhost::Property *PointProperty(Method m) { return rbhost::FindProperty("DblPoint", kDeclarations[m]); }
@@ -76,13 +80,45 @@ struct Size {
     int32_t w, h;
 };
 
-// Small pictures mostly, sometimes 0-sized or beyond what can be drawn.
+// Pictures so wide that their whole width is read in bands of 10 to 116
+// rows, at most two or three bands high: each pixel costs the stand-in a
+// drawing, so they have no more rows than make bands.
+const Size kWide[] = {{32767, 20}, {32766, 12}, {16382, 23}, {12345, 30}, {3001, 118}};
+
+// Small pictures mostly, sometimes 0-sized or beyond what can be drawn, and
+// rarely a few rows of a wide one: on a kind that no mutation favours, as
+// 255 or 0x80 are, and only with a second byte.
+constexpr uint8_t kWideKind = 200;
 Size PictureSize(fuzz::Input &in) {
     uint8_t kind = in.Byte();
     if (kind == 255) return {40000, 1};
     if (kind == 254) return {1, 40000};
     if (kind == 253) return {0, 3};
+    if (kind == kWideKind) {
+        uint8_t which = in.Byte();
+        if (which < std::size(kWide)) return {kWide[which].w, 1 + in.Byte() * (kWide[which].h - 1) / 255};
+    }
     return {1 + in.Byte() % 40, 1 + in.Byte() % 24};
+}
+
+// The screen's depth for the call: 32 bits (the screen's at start), 24, 16
+// (read through the screen's format) or 8 (the whole picture at once), but
+// not 8 with a wide picture, where the stand-in's palette takes seconds.
+int ScreenDepth(fuzz::Input &in, bool wide) {
+    const int kDepths[] = {32, 24, 16, 8};
+    int depth = kDepths[in.Byte() % 4];
+    return depth == 8 && wide ? 16 : depth;
+}
+
+bool Wide(Size s) { return s.w >= kWide[std::size(kWide) - 1].w && s.h > 1; }
+
+// The stand-in screen's depth; under Windows the screen is the system's.
+void SetScreenDepth(int bits) {
+#ifndef _WIN32
+    if (!KaprelSetScreenBitsPerPixel(bits)) fuzz::Fail("a screen depth refused");
+#else
+    (void)bits;
+#endif
 }
 
 // A picture of that size whose pixels repeat a few bytes of the input; nil
@@ -157,10 +193,11 @@ int64_t GridCount(double from, double extent, double scale) {
     return count > kCountedUpTo ? kUncounted : count;
 }
 
-// Results the library would build but a short run has no time or memory
-// for: hundreds of megabytes of samples. Beyond 2^31 they are refused and
-// cheap again, so those are still asked for.
-bool TooLargeToRun(double estimate) { return estimate > 10 * kCountedUpTo && estimate < 4294967296.0; }
+// Results the library would build but a short run has no time for: more
+// than a few million samples. Beyond 2^31 they are refused and cheap again,
+// so those are still asked for.
+constexpr double kMostSamplesRun = 4e6;
+bool TooLargeToRun(double estimate) { return estimate > kMostSamplesRun && estimate < 4294967296.0; }
 
 double LineEstimate(double x1, double y1, double x2, double y2, double scale) {
     double dx = x2 - x1, dy = y2 - y1;
@@ -204,7 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Size size1 = sameSize ? size0 : PictureSize(in);
     void *receiver = Picture(in, size0);
     void *other = Picture(in, size1);
-    void *third = Picture(in, (in.Byte() & 1) ? size0 : PictureSize(in));
+    Size size2 = (in.Byte() & 1) ? size0 : PictureSize(in);
+    void *third = Picture(in, size2);
     int32_t plane = in.Integer(1);
     double a = Coordinate(in, size0.w), b = Coordinate(in, size0.h);
     double c = Coordinate(in, size0.w), d = Coordinate(in, size0.h);
@@ -220,6 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         mw = mw % 64;
         mh = mh % 64;
     }
+    // Past the input's end, the 32-bit screen.
+    bool wide = Wide(size0) || Wide(size1) || Wide(size2);
+    SetScreenDepth(ScreenDepth(in, wide));
 
     bool line = m == kLineBlock || m == kLinePicture;
     bool grid = m == kGetPicture && pt2;
@@ -330,6 +371,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         default:
             break;
     }
+    SetScreenDepth(32);
     CheckResult(m, result, p);
     rbhost::Release(result);
     for (void *object : {receiver, other, third, pt1, pt2, blocks[0], blocks[1], blocks[2]}) rbhost::Release(object);

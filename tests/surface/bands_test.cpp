@@ -139,14 +139,14 @@ TEST_F(BandsTest, EachPictureIsDrawnOncePerBandInStepAndTheWholeOnceBelowSixteen
 TEST_F(BandsTest, TheBandsGiveThePicturesPixels) {
     const std::vector<uint32_t> p = Pattern(1), q = Pattern(2);
     kt::Owned copy = st::ObjectOf(st::kChangeRGBOrder, p_, 0, 1, 2);
-    EXPECT_TRUE(rbhost::PicturePixels(copy.get()) == p);
+    EXPECT_TRUE(kt::SameItems(p, rbhost::PicturePixels(copy.get())));
     kt::Owned source = st::ObjectOf(st::kDrawPictureOpacity, p_, q_, 1.0);
-    EXPECT_TRUE(rbhost::PicturePixels(source.get()) == q);
+    EXPECT_TRUE(kt::SameItems(q, rbhost::PicturePixels(source.get())));
     kt::Owned block = st::ObjectOf(st::kGetPlaneMemoryBlock, p_, 0);
     std::vector<int> values = st::BlockValues(block), red;
     for (uint32_t pixel : p) red.push_back(static_cast<int>(pixel >> 16));
     values.resize(red.size());
-    EXPECT_TRUE(values == red);
+    EXPECT_TRUE(kt::SameItems(red, values));
 }
 
 // A line from corner to corner crosses the bands; in each it draws only the
@@ -262,7 +262,7 @@ TEST_F(BandsTest, WhateverStepOfAnyBandFailsTheCallGivesItsFailureAndNothingIsLe
             void *merged = kt::CallGlobal<void *>(st::kMergePlanePicture, P, Q, nil);
             KaprelFailMemoryGdiCall("PatBlt", 0);
             ASSERT_NE(merged, nullptr);
-            EXPECT_TRUE(rbhost::PicturePixels(merged) == (n % 2 ? withoutRed : withoutGreen));
+            EXPECT_TRUE(kt::SameItems(n % 2 ? withoutRed : withoutGreen, rbhost::PicturePixels(merged)));
             rbhost::Release(merged);
             EXPECT_TRUE(rbhost::TakeSnapshot() == before);
         }

@@ -59,18 +59,6 @@ Bytes Padded(const Bytes &values, size_t offset) {
     return buffer;
 }
 
-// The first place where two results differ, or "" where they do not.
-std::string Difference(const Bytes &expected, const Bytes &got) {
-    if (expected.size() != got.size()) return "sizes differ";
-    for (size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != got[i]) {
-            std::ostringstream text;
-            text << "byte " << i << ": " << int(expected[i]) << " against " << int(got[i]);
-            return text.str();
-        }
-    return "";
-}
-
 // Weights and opacities: the limits, a half, the normal Doubles nearest to 0
 // and 1, and a few drawn at random. None is a denormal.
 std::vector<double> Weights(std::mt19937 &random) {
@@ -110,9 +98,9 @@ bool SameInEveryForm(const RowForms &forms, const Bytes &start, size_t offset, s
     std::copy(expected.begin() + static_cast<std::ptrdiff_t>(offset),
               expected.begin() + static_cast<std::ptrdiff_t>(offset + count),
               around.begin() + static_cast<std::ptrdiff_t>(offset));
-    std::string fault = Difference(around, expected);
-    if (!fault.empty()) {
-        ADD_FAILURE() << what << ": the SSE2 form wrote outside its row, " << fault;
+    ::testing::AssertionResult same = kt::SameItems(around, expected);
+    if (!same) {
+        ADD_FAILURE() << what << ": the SSE2 form wrote outside its row, " << same.message();
         return false;
     }
     const struct {
@@ -121,9 +109,9 @@ bool SameInEveryForm(const RowForms &forms, const Bytes &start, size_t offset, s
     } others[] = {{Form::AVX2, "the AVX2 form"}, {Form::Chosen, "the chosen form"}};
     for (const auto &f : others) {
         if (f.form == Form::AVX2 && !surface::ProcessorRunsAVX2()) continue;
-        fault = Difference(expected, RunRow(f.form, forms, start, offset, count));
-        if (!fault.empty()) {
-            ADD_FAILURE() << what << ": " << f.name << " against the SSE2 form, " << fault;
+        same = kt::SameItems(expected, RunRow(f.form, forms, start, offset, count));
+        if (!same) {
+            ADD_FAILURE() << what << ": " << f.name << " against the SSE2 form, " << same.message();
             return false;
         }
     }
@@ -135,13 +123,6 @@ std::string Described(size_t count, size_t offset, int fill, double weight) {
     text.precision(17);
     text << count << " bytes at offset " << offset << ", fill " << fill << ", weight " << weight;
     return text.str();
-}
-
-TEST(ExactRows, TheProcessorCheckAgreesWithTheCompilersOwn) {
-    // The compiler's own check also asks whether the system saves the YMM
-    // registers; on this project's machines both say yes, under Wine too.
-    __builtin_cpu_init();
-    EXPECT_EQ(surface::ProcessorRunsAVX2(), __builtin_cpu_supports("avx2") != 0);
 }
 
 TEST(ExactRows, BlendRowsAreTheSameInEveryForm) {

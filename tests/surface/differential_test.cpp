@@ -20,8 +20,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The reader's band height: as many 24-bit rows of the widest picture read
-// as fit in 1 MB, at least 4; a picture lower than that is one band.
+// The reader's band height for a box `width` pixels wide (a whole picture,
+// or the columns a grid or a line reads): as many 24-bit rows of that width
+// as fit in 1 MB, at least 4; a box lower than that is one band.
 int32_t BandRows(int32_t width) {
     int32_t stride = ((width * 24 + 31) / 32) * 4;
     return std::max(4, (1 << 20) / stride);
@@ -208,6 +209,15 @@ protected:
         return std::min(y, height - 1.0);
     }
 
+    void ExpectRegion(const Case &c, oracle::Point corner, oracle::Point extent, double scale) {
+        SCOPED_TRACE(Text({c.ref.width, c.ref.height}) + ": " + std::to_string(corner.h) + ", " +
+                     std::to_string(corner.v) + " + " + std::to_string(extent.h) + " x " + std::to_string(extent.v) +
+                     " at " + std::to_string(scale));
+        kt::Owned a = st::Point(corner.h, corner.v), b = st::Point(extent.h, extent.v);
+        ExpectSame(st::ObjectOf(st::kGetPicture, c.picture.get(), a.as<void *>(), b.as<void *>(), scale),
+                   oracle::GetPicture(c.ref, corner, extent, scale));
+    }
+
     std::mt19937 random_{20261224};
     int pictures_ = 0;
 #ifndef _WIN32
@@ -280,14 +290,6 @@ TEST_P(DifferentialTest, LinesMatchInEveryDirection) {
 }
 
 TEST_P(DifferentialTest, RegionsMatchAtEveryScale) {
-    auto expectRegion = [&](const Case &c, oracle::Point corner, oracle::Point extent, double scale) {
-        SCOPED_TRACE(Text({c.ref.width, c.ref.height}) + ": " + std::to_string(corner.h) + ", " +
-                     std::to_string(corner.v) + " + " + std::to_string(extent.h) + " x " + std::to_string(extent.v) +
-                     " at " + std::to_string(scale));
-        kt::Owned a = st::Point(corner.h, corner.v), b = st::Point(extent.h, extent.v);
-        ExpectSame(st::ObjectOf(st::kGetPicture, c.picture.get(), a.as<void *>(), b.as<void *>(), scale),
-                   oracle::GetPicture(c.ref, corner, extent, scale));
-    };
     const double kScales[] = {1, 2, 0.5, 3, 10, 0.3};
     for (Size size : SmallSizes()) {
         Case c = RandomCase(size);
@@ -296,23 +298,112 @@ TEST_P(DifferentialTest, RegionsMatchAtEveryScale) {
             double w = Uniform(0, std::min(40.0, size.w - 1 - l + 0.5)), h = Uniform(0, std::min(40.0, size.h - 1 - t + 0.5));
             if (i % 4 == 0) w = std::floor(w), h = std::floor(h);
             double scale = i < 6 ? kScales[i] : Uniform(0.1, 5.0);
-            expectRegion(c, {l, t}, {w, h}, scale);
+            ExpectRegion(c, {l, t}, {w, h}, scale);
         }
     }
-    // Grids whose rows start on, before and after a band's edge and run over
-    // one or more edges, at the picture's left, right and anywhere; and the
-    // largest region of the picture.
+    // Narrow grids at the left and the right of the widest pictures, each
+    // read as one band, and the largest region of the picture.
     for (Size size : BandSizes()) {
         Case c = RandomCase(size);
         double right = size.w - 1.0, bottom = size.h - 1.0;
-        for (int i = 0; i < 8; ++i) {
-            double t = std::max(0.0, EdgeRow(size.w, size.h) - (i % 2 ? 0.0 : Between(0, 3)));
-            double h = std::min(bottom - t, i % 3 == 0 ? std::floor(Uniform(0, 2.0 * BandRows(size.w))) : Uniform(0, 30));
-            double w = std::min(right, i % 4 == 0 ? 40.0 : Uniform(0, 40));
-            double l = i % 3 == 0 ? 0.0 : i % 3 == 1 ? right - w : std::floor(Uniform(0, right - w));
-            expectRegion(c, {l, t}, {w, h}, kScales[i % 6]);
+        for (int i = 0; i < 4; ++i) {
+            double t = Coordinate(size.h), h = std::min(bottom - t, Uniform(0, 30));
+            double w = std::min(right, i % 2 ? 40.0 : Uniform(0, 40));
+            double l = i < 2 ? 0.0 : right - w;
+            ExpectRegion(c, {l, t}, {w, h}, kScales[i + 1]);
         }
-        expectRegion(c, {0, 0}, {right, bottom}, 1.0);
+        ExpectRegion(c, {0, 0}, {right, bottom}, 1.0);
+    }
+}
+
+// The pixels a grid reads along one side, as the library reads its box: from
+// the first sample's pixel to the last pixel a sample reads, the samples
+// reached by repeated addition.
+struct Reach {
+    int32_t first, count;
+};
+Reach GridReach(double from, double extent, double step, int32_t side) {
+    double last = from;
+    for (double x = from; from + extent > x; x = x + step) last = x;
+    int32_t first = static_cast<int32_t>(from), end = static_cast<int32_t>(last);
+    if (last != end && end + 1 < side) ++end;
+    return {first, end - first + 1};
+}
+
+// A grid as the library walks it: its box's rows in bands of BandRows(the
+// box's width) rows, each band starting on the last row of the one before.
+struct GridBands {
+    int32_t top, rows, height;  // the box's first row and height, the band's rows
+    // The rows that end one band and start the next.
+    std::vector<int32_t> Edges() const {
+        std::vector<int32_t> edges;
+        for (int32_t edge = top + rows - 1; rows > 1 && edge + 1 < top + height; edge += rows - 1) edges.push_back(edge);
+        return edges;
+    }
+};
+GridBands BandsOf(Size size, oracle::Point corner, oracle::Point extent, double scale) {
+    double step = 1.0 / scale;
+    Reach across = GridReach(corner.h, extent.h, step, size.w), down = GridReach(corner.v, extent.v, step, size.h);
+    return {down.first, std::min(BandRows(across.count), down.count), down.count};
+}
+
+// The grid's samples between an edge's row and the row below it: those whose
+// four neighbours lie in two bands.
+int SamplesAcrossEdges(const GridBands &bands, double top, double height, double step) {
+    std::vector<int32_t> edges = bands.Edges();
+    int across = 0;
+    for (double y = top; top + height > y; y = y + step) {
+        int32_t row = static_cast<int32_t>(y);
+        across += y != row && std::find(edges.begin(), edges.end(), row) != edges.end();
+    }
+    return across;
+}
+
+// Grids over several bands of pictures whose bands are short (10 and 21
+// rows at their full width, 116 at a few thousand pixels), at Scales other
+// than 1 and from fractional corners, so that rows of samples fall between
+// the last row of a band and the first row below it; the band height taken
+// from the width of the box a grid reads, as the library takes it. Each
+// region is kept only once a sample sits across an edge.
+TEST_P(DifferentialTest, RegionsAcrossBandsMatchBetweenPixels) {
+    if (BandSizes().empty()) return;
+    const Size kSizes[] = {{32767, 40}, {16382, 3 * BandRows(16382) + 5}, {3001, 3 * BandRows(3001) + 7}};
+    // The share of the picture's width a grid spans, and its Scale.
+    const struct {
+        double width, scale;
+    } kGrids[] = {{1.0, 0.5}, {1.0, 1.5}, {0.5, 2.0}, {0.9, 0.3}, {0.6, 0}};  // 0: a Scale drawn at random
+    constexpr double kMostSamples = 1e6;  // a region's, to keep the test quick under ASan and Wine
+    for (Size size : kSizes) {
+        Case c = RandomCase(size);
+        double right = size.w - 1.0, bottom = size.h - 1.0;
+        int across = 0;
+        for (size_t i = 0; i < std::size(kGrids); ++i) {
+            double scale = kGrids[i].scale > 0 ? kGrids[i].scale : Uniform(0.2, 2.0), step = 1.0 / scale;
+            double w = std::floor(right * kGrids[i].width) - Uniform(0, 1);
+            double l = i % 3 == 0 ? Uniform(0, right - w) : i % 3 == 1 ? right - w : 0.0;
+            if (i % 3 == 2 && w < right - 1) l = Uniform(0, 1);  // a fractional left edge too
+            oracle::Point corner{}, extent{};
+            GridBands bands{};
+            int between = 0;
+            for (int tries = 0; tries < 40 && between == 0; ++tries) {
+                // A box of about two and a half bands, fewer rows where that
+                // would mean too many samples but always one edge, from a
+                // fractional top.
+                int32_t band = BandRows(GridReach(l, w, step, size.w).count);
+                double h = std::max(band + 1.5, std::min(2.5 * band, kMostSamples / (w * scale * scale)));
+                double t = Uniform(0, std::max(0.0, bottom - h));
+                h = std::min(h, bottom - t);
+                corner = {l, t}, extent = {w, h};
+                bands = BandsOf(size, corner, extent, scale);
+                between = SamplesAcrossEdges(bands, t, h, step);
+            }
+            across += between;
+            SCOPED_TRACE("bands of " + std::to_string(bands.rows) + " rows from row " + std::to_string(bands.top) +
+                         ", " + std::to_string(bands.Edges().size()) + " edges, " + std::to_string(between) +
+                         " rows of samples across them");
+            ExpectRegion(c, corner, extent, scale);
+        }
+        EXPECT_GT(across, 0) << Text(size) << ": no sample across a band's edge";
     }
 }
 

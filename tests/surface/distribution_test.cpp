@@ -60,11 +60,7 @@ TEST_F(DistributionTest, ABlackAreaCountsEveryPixelOnce) {
     kt::Owned black = kt::MakePicture(7, 5, kt::Fill(7, 5, 0));
     std::vector<uint32_t> expected(256, 0);
     for (uint32_t c : pixels) ++expected[c >> 8 & 0xFF];
-    std::vector<uint32_t> counters = Counters(Distribution(picture, 1, black.get()));
-    EXPECT_EQ(counters, expected);
-    uint32_t sum = 0;
-    for (uint32_t c : counters) sum += c;
-    EXPECT_EQ(sum, 35u);
+    EXPECT_TRUE(kt::SameItems(expected, Counters(Distribution(picture, 1, black.get()))));
 }
 
 TEST_F(DistributionTest, BadArgumentsGiveNilWithoutConverting) {

@@ -47,7 +47,7 @@ TEST_F(LinesTest, TheCountIsScaleTimesLengthRoundedUp) {
     const struct {
         const char *name;
         double scale;
-        std::vector<int> red, green;  // 50 × the co-ordinate, truncated
+        std::vector<int> red, green;  // 50 × the co-ordinate, truncated: exact, as the rule gives them
     } kCases[] = {
         {"Scale 1", 1, {0, 30, 60, 90, 120}, {0, 40, 80, 120, 160}},
         {"Scale 0.5", 0.5, {0, 60, 120}, {0, 80, 160}},
@@ -56,13 +56,8 @@ TEST_F(LinesTest, TheCountIsScaleTimesLengthRoundedUp) {
     };
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.name);
-        std::vector<int> red = st::BlockValues(Line(picture, 0, from, to, c.scale));
-        std::vector<int> green = st::BlockValues(Line(picture, 1, from, to, c.scale));
-        ASSERT_EQ(red.size(), c.red.size());
-        for (size_t i = 0; i < red.size(); ++i) {
-            EXPECT_NEAR(red[i], c.red[i], 1) << "sample " << i;
-            EXPECT_NEAR(green[i], c.green[i], 1) << "sample " << i;
-        }
+        EXPECT_TRUE(kt::SameItems(c.red, st::BlockValues(Line(picture, 0, from, to, c.scale)))) << "red";
+        EXPECT_TRUE(kt::SameItems(c.green, st::BlockValues(Line(picture, 1, from, to, c.scale)))) << "green";
     }
 }
 

@@ -82,8 +82,8 @@ TEST_F(PlanesTest, EachMethodMapsEveryPixelAsItsTableRowSays) {
             Channels m = row.map(Of(c));
             expected.push_back(Rgb(m.r, m.g, m.b));
         }
-        EXPECT_EQ(expected[0], Rgb(row.first.r, row.first.g, row.first.b));
         EXPECT_EQ(st::Shape(result), st::Shape(5, 3, expected));
+        EXPECT_EQ(kt::PicturePixels(result.get()).at(0), Rgb(row.first.r, row.first.g, row.first.b)) << "worked out by hand";
     }
     EXPECT_EQ(kt::PicturePixels(p), pixels) << "the receiver changed";
 }

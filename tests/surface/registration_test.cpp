@@ -4,23 +4,8 @@
 
 namespace {
 
-// The Picture extension's methods, in the order of their records.
-const std::vector<std::string> kPictureMethods = {
-    st::kGetPixel,
-    st::kGetLineMemoryBlock,
-    st::kGetLinePicture,
-    st::kGetPicture,
-    st::kGetIntensityDistribution,
-    st::kGetPlaneMemoryBlock,
-    st::kGetPlanePicture,
-    st::kChangeRGBtoBGR,
-    st::kChangeRGBOrder,
-    st::kDrawPictureMaskOpacity,
-    st::kDrawPictureMask,
-    st::kDrawPictureOpacity,
-};
-
-const std::vector<std::string> kGlobalMethods = {st::kMergePlaneMemoryBlock, st::kMergePlanePicture};
+const std::vector<std::string> kPictureMethods(std::begin(st::kPictureMethods), std::end(st::kPictureMethods));
+const std::vector<std::string> kGlobalMethods(std::begin(st::kGlobalMethods), std::end(st::kGlobalMethods));
 
 class SurfaceRegistrationTest : public kt::HostTest {
 protected:
@@ -69,7 +54,7 @@ TEST_F(SurfaceRegistrationTest, DblPointHoldsSixteenBytesAndTwoDoubleProperties)
     EXPECT_EQ(point->dataSize, 16);
     EXPECT_TRUE(point->methods.empty());
     ASSERT_EQ(point->properties.size(), 2u);
-    const char *names[] = {"h", "v"};
+    const char *names[] = {st::kPointH, st::kPointV};
     for (size_t i = 0; i < 2; ++i) {
         const rbhost::Property &p = point->properties[i];
         EXPECT_EQ(p.name, names[i]);

@@ -1,5 +1,6 @@
 // KaprelSurface loaded as the host loads it, with the declarations its
-// tests call and small helpers for points, pictures and blocks.
+// tests call (tests/support/surface_declarations.h) and small helpers for
+// points, pictures and blocks.
 #pragma once
 
 #include <cstdint>
@@ -7,30 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/differences.h"
 #include "tests/support/pictures.h"
+#include "tests/support/surface_declarations.h"
 
 namespace st {
-
-// The declarations, letter for letter.
-constexpr const char *kGetPixel = "kpl_GetPixel( X As Double, Y As Double ) as Color";
-constexpr const char *kGetLineMemoryBlock =
-    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock";
-constexpr const char *kGetLinePicture = "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture";
-constexpr const char *kGetPicture =
-    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture";
-constexpr const char *kGetIntensityDistribution =
-    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock";
-constexpr const char *kGetPlaneMemoryBlock = "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock";
-constexpr const char *kGetPlanePicture = "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture";
-constexpr const char *kChangeRGBtoBGR = "kpl_ChangeRGBtoBGR As Picture";
-constexpr const char *kChangeRGBOrder = "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture";
-constexpr const char *kDrawPictureMaskOpacity =
-    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture";
-constexpr const char *kDrawPictureMask = "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture";
-constexpr const char *kDrawPictureOpacity = "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture";
-constexpr const char *kMergePlaneMemoryBlock =
-    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture";
-constexpr const char *kMergePlanePicture = "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture";
 
 // (red, green, blue) as a Color.
 constexpr uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }

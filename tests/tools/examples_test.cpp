@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tests/support/harness.h"
+#include "tests/support/surface_declarations.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/image_files.h"
@@ -88,7 +89,7 @@ void ExpectPictures(const std::vector<WrittenPicture> &pictures) {
         EXPECT_EQ(WrittenPixel(p.name, p.width, p.height, p.x, p.y), p.pixel) << p.name << " at " << p.x << ", " << p.y;
 }
 
-// The declarations of a library's interface that it does not register (yet).
+// The declarations of a library's interface that it does not register.
 std::string Missing(const std::string &library, const std::string &className,
                     const std::vector<std::string> &declarations) {
     kt::Library(library);
@@ -100,25 +101,8 @@ std::string Missing(const std::string &library, const std::string &className,
     return missing;
 }
 
-const std::vector<std::string> kSurfaceGlobals = {
-    "kpl_MergePlaneMemoryBlock( w As Integer, h As Integer, r As MemoryBlock, g As MemoryBlock, b As MemoryBlock ) as Picture",
-    "kpl_MergePlanePicture( r As Picture, g As Picture, b As Picture ) as Picture",
-};
-
-const std::vector<std::string> kSurfacePictureMethods = {
-    "kpl_GetPixel( X As Double, Y As Double ) as Color",
-    "kpl_GetLineMemoryBlock( Plane As Integer, Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as MemoryBlock",
-    "kpl_GetLinePicture( Pt1 As DblPoint, Pt2 As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetPicture( LeftTop As DblPoint, WidthHeight As DblPoint, Scale As Double ) as Picture",
-    "kpl_GetIntensityDistribution( Plane As Integer, Area As Picture ) as MemoryBlock",
-    "kpl_GetPlaneMemoryBlock( Plane As Integer ) as MemoryBlock",
-    "kpl_GetPlanePicture( Plane As Integer, BW As Boolean ) as Picture",
-    "kpl_ChangeRGBtoBGR As Picture",
-    "kpl_ChangeRGBOrder( r As Integer, g As Integer, b As Integer ) As Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture, Opacity As Double ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Mask As Picture ) as Picture",
-    "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture",
-};
+const std::vector<std::string> kSurfaceGlobals(std::begin(st::kGlobalMethods), std::end(st::kGlobalMethods));
+const std::vector<std::string> kSurfacePictureMethods(std::begin(st::kPictureMethods), std::end(st::kPictureMethods));
 
 // The scene is 8 x 6, pixel (x, y) = (32x, 40y, 50 left of x = 4, else 200);
 // the mask black left of x = 4, white from there. For example:
@@ -135,7 +119,7 @@ const std::vector<std::string> kSurfacePictureMethods = {
 TEST(Examples, SurfaceWorksOnPictures) {
     std::string missing = Missing("KaprelSurface", "", kSurfaceGlobals) +
                           Missing("KaprelSurface", "Picture", kSurfacePictureMethods);
-    if (!missing.empty()) GTEST_SKIP() << "KaprelSurface does not register yet:" << missing;
+    ASSERT_EQ(missing, "") << "KaprelSurface does not register:" << missing;
     const std::vector<WrittenPicture> pictures = {
         {"surface-scene.png", 8, 6, 3, 2, 0x605032},
         {"surface-mask.png", 8, 6, 4, 0, 0xFFFFFF},
