@@ -130,6 +130,7 @@ TEST(FootprintTest, WhatCyclesKeepShowsOnceSettled) {
         for (const Kept &kept : kKept) Hold(kept);
     for (const Kept &kept : kKept) {
         SCOPED_TRACE(kept.what);
+        if (load::TakeFootprint().Of(kept.count) < 0) continue;  // not counted in this build
         for (int every : {1, 3}) {
             void *things[kCyclesRun + 1] = {};  // not on the heap, which is counted
             int made = 0;
