@@ -108,17 +108,18 @@ void PointAt(Slot *slot, const void *hook) {
 // the hook. The headers and thunks are read at the build's own pointer
 // size, PE32 or PE32+, the only kind of module a process of it loads.
 // Done on every use of a control, since the library may have been loaded
-// again since: an entry already hooked is left as it is.
-void HookLibrary() {
+// again since: an entry already hooked is left as it is. False when the
+// library is not loaded or not a module of this build.
+bool HookLibrary() {
     HMODULE module = GetModuleHandleA(kLibrary);
-    if (!module) return;
+    if (!module) return false;
     BYTE *base = reinterpret_cast<BYTE *>(module);
     const IMAGE_DOS_HEADER *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return;
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
     const IMAGE_NT_HEADERS *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
-    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC) return;
+    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC) return false;
     const IMAGE_DATA_DIRECTORY &imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress) return;
+    if (!imports.VirtualAddress) return false;
     for (const IMAGE_IMPORT_DESCRIPTOR *d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
          d->Name; ++d) {
         if (!d->OriginalFirstThunk) continue;  // bound without names: nothing to match
@@ -131,6 +132,7 @@ void HookLibrary() {
             if (f < kFunctions) PointAt(&slots->u1.Function, kHooks[f].address);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -148,7 +150,7 @@ int KaprelMemoryGdiCalls(const char *function) {
 }
 
 BOOL KaprelSetScreenBitsPerPixel(int bits) {
-    HookLibrary();
+    if (!HookLibrary()) return FALSE;
     if (bits != 1 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return FALSE;
     screenBits = bits;
     return TRUE;

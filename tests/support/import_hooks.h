@@ -20,7 +20,8 @@ void KaprelFailMemoryGdiCall(const char *function, int n);
 // Calls of the named function by the library since the first control used.
 int KaprelMemoryGdiCalls(const char *function);
 // The depth the library is told the screen has (1, 8, 16, 24 or 32; the
-// screen's own at start). FALSE for any other depth.
+// screen's own at start). FALSE for any other depth, and while the library
+// is not loaded, since nothing would tell it.
 BOOL KaprelSetScreenBitsPerPixel(int bits);
 int KaprelScreenBitsPerPixel(void);
 }

@@ -59,7 +59,9 @@ FailurePoint Win32Point(const std::string &function);
 // Sets the screen's depth for one scope.
 class ScreenDepth {
 public:
-    explicit ScreenDepth(int bits) : previous_(KaprelScreenBitsPerPixel()) { KaprelSetScreenBitsPerPixel(bits); }
+    explicit ScreenDepth(int bits) : previous_(KaprelScreenBitsPerPixel()) {
+        EXPECT_TRUE(KaprelSetScreenBitsPerPixel(bits)) << "no screen of " << bits << " bits";
+    }
     ~ScreenDepth() { KaprelSetScreenBitsPerPixel(previous_); }
     ScreenDepth(const ScreenDepth &) = delete;
     ScreenDepth &operator=(const ScreenDepth &) = delete;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <random>
 
 #include "tests/support/oracle.h"
@@ -72,15 +72,15 @@ class DifferentialTest : public st::SurfaceTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         rbhost::Knows("newMemoryBlock");  // the service table, before the baseline
-        depth_ = std::make_unique<kt::ScreenDepth>(GetParam());
         // Under Windows the C runtime's first formatting of a Double keeps
         // blocks on the process heap, where global memory is counted.
         SCOPED_TRACE(std::to_string(0.5));
         st::SurfaceTest::SetUp();
+        depth_.emplace(GetParam());  // once the library is loaded, to which the depth is told
     }
     void TearDown() override {
-        st::SurfaceTest::TearDown();
         depth_.reset();
+        st::SurfaceTest::TearDown();
     }
 
     double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
@@ -152,7 +152,7 @@ protected:
 
     std::mt19937 random_{20261224};
     int pictures_ = 0;
-    std::unique_ptr<kt::ScreenDepth> depth_;
+    std::optional<kt::ScreenDepth> depth_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Screen, DifferentialTest, ::testing::Values(32, 24, 16, 8));
