@@ -11,6 +11,7 @@
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_controls.h"
 #include "tests/load/footprint.h"
+#include "tests/load/settled_footprint.h"
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
 
@@ -77,22 +78,30 @@ const Kept kKept[] = {
 #endif
 };
 
-// The footprints before, while and after a thing is kept.
+// The footprints before, while and after a thing is kept, each settled.
 struct Held {
     load::Footprint before, holding, after;
     bool made;
+    // Seen while held, and as before once it went.
+    bool Seen(const char *count) const {
+        return holding.Of(count) != before.Of(count) && after.Of(count) == before.Of(count);
+    }
 };
 
 Held Hold(const Kept &kept) {
     Held held;
-    held.before = load::TakeFootprint();
+    held.before = load::TakeSettledFootprint();
     void *thing = kept.make();
     held.made = thing != nullptr;
-    held.holding = load::TakeFootprint();
+    held.holding = load::TakeSettledFootprint();
     if (thing) kept.undo(thing);
-    held.after = load::TakeFootprint();
+    held.after = load::TakeSettledFootprint();
     return held;
 }
+
+// A hold that another thread's lasting change spoilt is taken again before
+// it counts.
+const int kHolds = 3;
 
 TEST(FootprintTest, EachCountSeesWhatALibraryCouldKeep) {
     ASSERT_EQ(load::WhyHeapIsNotCounted(), "");
@@ -101,6 +110,7 @@ TEST(FootprintTest, EachCountSeesWhatALibraryCouldKeep) {
     for (const Kept &kept : kKept) {
         SCOPED_TRACE(kept.what);
         Held held = Hold(kept);
+        for (int hold = 1; hold < kHolds && held.made && !held.Seen(kept.count); ++hold) held = Hold(kept);
         ASSERT_TRUE(held.made);
         if (held.before.Of(kept.count) < 0) {
             std::cout << "not counted in this build: " << kept.count << "\n";
@@ -109,6 +119,29 @@ TEST(FootprintTest, EachCountSeesWhatALibraryCouldKeep) {
         EXPECT_NE(held.holding.Of(kept.count), held.before.Of(kept.count))
             << kept.count << " did not see it: " << load::Text(held.holding);
         EXPECT_EQ(held.after.Of(kept.count), held.before.Of(kept.count)) << kept.count << " not back after it went";
+    }
+}
+
+// Settling never hides what cycles keep: a thing kept at every cycle shows
+// at once, one kept at every third cycle by its third time at the latest.
+TEST(FootprintTest, WhatCyclesKeepShowsOnceSettled) {
+    const int kCyclesRun = 9;
+    for (int settle = 0; settle < 3; ++settle)
+        for (const Kept &kept : kKept) Hold(kept);
+    for (const Kept &kept : kKept) {
+        SCOPED_TRACE(kept.what);
+        if (load::TakeFootprint().Of(kept.count) < 0) continue;  // not counted in this build
+        for (int every : {1, 3}) {
+            void *things[kCyclesRun + 1] = {};  // not on the heap, which is counted
+            int made = 0;
+            std::string report = load::KeptOverCycles(kCyclesRun, [&](int cycle) {
+                if (cycle % every == 0 && made < kCyclesRun + 1) things[made++] = kept.make();
+                return true;
+            });
+            for (int i = made - 1; i >= 0; --i)
+                if (things[i]) kept.undo(things[i]);
+            EXPECT_NE(report.find(kept.count), std::string::npos) << "kept every " << every << " cycles: " << report;
+        }
     }
 }
 
@@ -192,17 +225,11 @@ protected:
         const std::string path = kt::LibraryPath(subject.library);
         for (int cycle = 1; cycle <= kSettlingCycles; ++cycle)
             if (!Cycle(subject, path, cycle)) return;
-        const load::Footprint before = load::TakeFootprint();
-        for (int cycle = 1; cycle <= kCycles; ++cycle) {
-            if (!Cycle(subject, path, kSettlingCycles + cycle)) return;
-            load::Footprint after = load::TakeFootprint();
-            if (after != before) {
-                ADD_FAILURE() << subject.library << ": cycle " << cycle << " of " << kCycles
-                              << " kept something: " << load::Difference(before, after) << "\nbefore: "
-                              << load::Text(before) << "\nafter: " << load::Text(after);
-                return;
-            }
-        }
+        int others = 0;
+        std::string kept = load::KeptOverCycles(
+            kCycles, [&](int cycle) { return Cycle(subject, path, kSettlingCycles + cycle); }, &others);
+        EXPECT_EQ(kept, "") << subject.library;
+        if (others) std::cout << "lasting changes of the heaps taken as the system's: " << others << "\n";
     }
 };
 

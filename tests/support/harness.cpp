@@ -1,8 +1,10 @@
 #include "tests/support/harness.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace kt {
 
@@ -56,13 +58,25 @@ std::string Hex(const std::string &bytes) {
     return out.str();
 }
 
+rbhost::Snapshot SettledSnapshot(const rbhost::Snapshot &expected) {
+    const int kMostReadings = 10;
+    rbhost::Snapshot last = rbhost::TakeSnapshot();
+    for (int reading = 1; reading < kMostReadings && !(last == expected); ++reading) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rbhost::Snapshot next = rbhost::TakeSnapshot();
+        if (next == last) break;
+        last = next;
+    }
+    return last;
+}
+
 void HostTest::SetUp() {
     rbhost::ResetForTest();
     baseline_ = rbhost::TakeSnapshot();
 }
 
 void HostTest::ExpectNothingLeft(const char *where) {
-    rbhost::Snapshot now = rbhost::TakeSnapshot();
+    rbhost::Snapshot now = SettledSnapshot(baseline_);
     EXPECT_TRUE(now == baseline_) << where << " left behind: " << baseline_.Difference(now);
     for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << where << " host misuse: " << misuse;
 }

@@ -140,7 +140,6 @@ std::string PixelText(const std::vector<uint32_t> &pixels) {
     return out.str();
 }
 
-#ifndef _WIN32
 FailurePoint Win32Point(const std::string &function) {
     return {function, [function] { return KaprelMemoryGdiCalls(function.c_str()); },
             [function](int n) { KaprelFailMemoryGdiCall(function.c_str(), n); }};
@@ -158,6 +157,5 @@ const bool kWin32PointsAdded = [] {
 }();
 
 }  // namespace
-#endif
 
 }  // namespace kt

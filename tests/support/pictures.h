@@ -10,6 +10,7 @@
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_controls.h"
 #include "tests/support/harness.h"
+#include "tests/support/import_hooks.h"
 #include "tests/support/sweep.h"
 
 namespace kt {
@@ -46,18 +47,21 @@ HBITMAP MakeBitmap(int32_t width, int32_t height, const std::vector<uint32_t> &p
 // Pixels as text, for messages.
 std::string PixelText(const std::vector<uint32_t> &pixels);
 
-#ifndef _WIN32
-// A call of the project's Win32 as a failure point. Every call that makes
-// something or can fail on its own (GlobalAlloc, GlobalReAlloc, GlobalLock,
-// GetDC, CreateCompatibleDC, CreateCompatibleBitmap, CreateDIBitmap,
-// CreateDIBSection, BitBlt, PatBlt, GdiFlush, GetDIBits) is among FailurePoints()
-// wherever these helpers are linked.
+// A call of Win32 as a failure point: natively any call of the project's
+// subset, under Windows one of KaprelSurface's (tests/support/import_hooks.h).
+// Every call that makes something or can fail on its own (GlobalAlloc,
+// GlobalReAlloc, GlobalLock, GetDC, CreateCompatibleDC,
+// CreateCompatibleBitmap, CreateDIBitmap, CreateDIBSection, BitBlt, PatBlt,
+// GdiFlush, GetDIBits) is among FailurePoints() wherever these helpers are
+// linked.
 FailurePoint Win32Point(const std::string &function);
 
 // Sets the screen's depth for one scope.
 class ScreenDepth {
 public:
-    explicit ScreenDepth(int bits) : previous_(KaprelScreenBitsPerPixel()) { KaprelSetScreenBitsPerPixel(bits); }
+    explicit ScreenDepth(int bits) : previous_(KaprelScreenBitsPerPixel()) {
+        EXPECT_TRUE(KaprelSetScreenBitsPerPixel(bits)) << "no screen of " << bits << " bits";
+    }
     ~ScreenDepth() { KaprelSetScreenBitsPerPixel(previous_); }
     ScreenDepth(const ScreenDepth &) = delete;
     ScreenDepth &operator=(const ScreenDepth &) = delete;
@@ -65,6 +69,5 @@ public:
 private:
     int previous_;
 };
-#endif
 
 }  // namespace kt

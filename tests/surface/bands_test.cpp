@@ -106,16 +106,9 @@ TEST_F(BandsTest, EachPictureIsDrawnOncePerBandInStepAndTheWholeOnceBelowSixteen
         {{"a blend through the receiver", On(st::kDrawPictureMaskOpacity, P, Q, P, 0.5)}, InStep({P, Q}, bands)},
         {{"the whole picture resampled", On(st::kGetPicture, P, c, e, 1.0)}, InStep({P}, overlapping)},
     };
-#ifndef _WIN32
-    const int kDepths[] = {32, 16, 8};
-#else
-    const int kDepths[] = {0};  // the screen's own
-#endif
-    for (int depth : kDepths) {
+    for (int depth : {32, 16, 8}) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
-#ifndef _WIN32
         kt::ScreenDepth screen(depth);
-#endif
         for (const auto &c : kCases) {
             SCOPED_TRACE(c.call.name);
             rbhost::ClearCallLog();
@@ -213,6 +206,7 @@ TEST_F(BandsTest, ACallHoldsOneBandPerPictureReadAndItsResult) {
         }
     }
 }
+#endif
 
 // Every step of every band can fail: the first, a middle and the last. The
 // call then gives nil, with nothing left behind; a merge loses the channel
@@ -268,6 +262,5 @@ TEST_F(BandsTest, WhateverStepOfAnyBandFailsTheCallGivesItsFailureAndNothingIsLe
         }
     }
 }
-#endif
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <random>
 
 #include "tests/support/oracle.h"
@@ -125,21 +125,17 @@ class DifferentialTest : public st::SurfaceTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         rbhost::Knows("newMemoryBlock");  // the service table, before the baseline
-#ifndef _WIN32
-        depth_ = std::make_unique<kt::ScreenDepth>(GetParam());
-#endif
         // Under Windows the C runtime's first formatting of a Double keeps
         // blocks on the process heap, where global memory is counted.
         SCOPED_TRACE(std::to_string(0.5));
         st::SurfaceTest::SetUp();
+        depth_.emplace(GetParam());  // once the library is loaded, to which the depth is told
     }
     void TearDown() override {
+        depth_.reset();
         st::SurfaceTest::TearDown();
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         WriteDigest(std::string(test->test_suite_name()) + "." + test->name() + "@" + std::to_string(GetParam()));
-#ifndef _WIN32
-        depth_.reset();
-#endif
     }
 
     double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
@@ -220,16 +216,10 @@ protected:
 
     std::mt19937 random_{20261224};
     int pictures_ = 0;
-#ifndef _WIN32
-    std::unique_ptr<kt::ScreenDepth> depth_;
-#endif
+    std::optional<kt::ScreenDepth> depth_;
 };
 
-#ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Screen, DifferentialTest, ::testing::Values(32));  // Wine's screen
-#else
 INSTANTIATE_TEST_SUITE_P(Screen, DifferentialTest, ::testing::Values(32, 24, 16, 8));
-#endif
 
 TEST_P(DifferentialTest, ThePixelMatchesAtEveryKindOfPosition) {
     for (Size size : AllSizes()) {

@@ -92,7 +92,7 @@ TEST_F(DistributionTest, WhateverFailsGivesNilNotAnUncountedBlock) {
     EXPECT_GE(st::SweepExpectingNil([&] {
                   return st::OnPicture<void *>(st::kGetIntensityDistribution, picture.get(), 0, area.as<void *>());
               }),
-              st::Struck(3, 2));
+              3);
     kt::Owned empty = kt::MakePicture(0, 0, {}), emptyArea = kt::MakePicture(0, 0, {});
     EXPECT_FALSE(Distribution(empty, 0, emptyArea.get())) << "a picture without pixels makes no plane";
 }

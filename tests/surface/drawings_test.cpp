@@ -155,9 +155,7 @@ TEST_F(DrawingsTest, AResultNoDIBCouldHoldGivesNilBeforeAnythingIsMade) {
     kt::Owned small = kt::MakePicture(37, 2, kt::Fill(37, 2, Rgb(9, 9, 9)));
     kt::Owned corner = st::Point(0, 0), extent = st::Point(197613.0 / 23558.0, 4989.0 / 23558.0);
     kt::Owned from = st::Point(0, 0), to = st::Point(36, 1);
-#ifndef _WIN32
     int allocations = KaprelMemoryGdiCalls("GlobalAlloc");
-#endif
     rbhost::ClearCallLog();
     EXPECT_FALSE(st::ObjectOf(st::kGetPicture, small.get(), corner.as<void *>(), extent.as<void *>(), 23558.0))
         << "197,613 × 4,989";
@@ -166,9 +164,7 @@ TEST_F(DrawingsTest, AResultNoDIBCouldHoldGivesNilBeforeAnythingIsMade) {
     EXPECT_EQ(rbhost::ServicesCalled(),
               (std::vector<std::string>{"lockPictureDescription", "unlockPictureDescription", "lockPictureDescription",
                                         "unlockPictureDescription"}));
-#ifndef _WIN32
     EXPECT_EQ(KaprelMemoryGdiCalls("GlobalAlloc"), allocations) << "no memory asked for";
-#endif
     // A long row that a DIB holds is still made.
     kt::Owned wide = st::Point(12, 0.0001);
     kt::Owned row = st::ObjectOf(st::kGetPicture, small.get(), corner.as<void *>(), wide.as<void *>(), 2000.0);
@@ -176,7 +172,6 @@ TEST_F(DrawingsTest, AResultNoDIBCouldHoldGivesNilBeforeAnythingIsMade) {
     EXPECT_EQ(rbhost::PictureHeight(row.get()), 1);
 }
 
-#ifndef _WIN32
 // How a drawing is read back at each depth of the screen: into a DIB section
 // at 24 and 32 bits; at 16 into a bitmap of the screen's format, read back
 // into the section, for the box alone; at 8, where colours may depend on
@@ -204,6 +199,7 @@ TEST_F(DrawingsTest, EachScreenDepthReadsBackByItsOwnRoute) {
     }
 }
 
+#ifndef _WIN32
 // A call holds at most one band of each picture it reads (these pictures fit
 // one band), its result's DIB and one drawing surface at a time (the band's
 // own section), as the platform counts global memory and bitmaps.
@@ -244,6 +240,8 @@ TEST_F(DrawingsTest, ACallHoldsOneBandPerPictureAndItsResult) {
     }
 }
 
+#endif
+
 // Every step of the read can fail: the call gives what it gives for a
 // picture that cannot be read, and nothing is left behind.
 TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
@@ -265,6 +263,5 @@ TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
         }
     }
 }
-#endif
 
 }  // namespace

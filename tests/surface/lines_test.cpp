@@ -149,9 +149,9 @@ TEST_F(LinesTest, WhateverFailsGivesNilAndLeavesNothing) {
         int struck;
     } kRows[] = {
         {"GetLineMemoryBlock", [&] { return st::OnPicture<void *>(st::kGetLineMemoryBlock, picture.get(), 1, a.as<void *>(), b.as<void *>(), 2.0); },
-         st::Struck(3, 2)},  // the block and its bytes
+         3},
         {"GetLinePicture", [&] { return st::OnPicture<void *>(st::kGetLinePicture, picture.get(), a.as<void *>(), b.as<void *>(), 2.0); },
-         st::Struck(3, 1)},  // the picture
+         3},
     };
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.name);

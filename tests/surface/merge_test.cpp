@@ -54,11 +54,9 @@ TEST_F(MergeTest, SizesOfZeroOrLessOrBeyondThirtyTwoBitsGiveNilWithoutAllocating
         for (const std::string &service : rbhost::ServicesCalled())
             EXPECT_NE(service, "REALBuildPictureFromDIB") << s.w << " x " << s.h;
     }
-#ifndef _WIN32
     int before = KaprelMemoryGdiCalls("GlobalAlloc");
     EXPECT_FALSE(Merge(46341, 46341, r.get(), nullptr, nullptr)) << "w × h wraps to a negative 32-bit count";
     EXPECT_EQ(KaprelMemoryGdiCalls("GlobalAlloc"), before) << "a DIB was asked for past a block's end";
-#endif
 }
 
 TEST_F(MergeTest, ABlockWithoutBytesGivesNil) {
@@ -129,7 +127,7 @@ TEST_F(MergeTest, WhateverFailsLeavesNothingAndOnlyLosesChannels) {
                 }
         },
         points);
-    EXPECT_GE(struck, st::Struck(4, 1)) << "natively the platform's steps; the picture";
+    EXPECT_GE(struck, 4) << "the platform's steps and the picture";
 }
 
 }  // namespace

@@ -95,7 +95,6 @@ TEST_F(ReadsTest, TheHostTakesTheDIBOverOnlyWithThePicture) {
               st::Shape(2, 2, kt::Fill(2, 2, 0)));
 }
 
-#ifndef _WIN32
 // On a display of 8 bits per pixel or fewer the picture still reads back at
 // 24 bits, in the screen's colours.
 TEST_F(ReadsTest, An8BitScreenStillReadsTwentyFourBits) {
@@ -105,6 +104,5 @@ TEST_F(ReadsTest, An8BitScreenStillReadsTwentyFourBits) {
     EXPECT_EQ(st::Shape(st::ObjectOf(st::kChangeRGBOrder, picture.get(), 0, 1, 2)), st::Shape(3, 2, pixels));
     EXPECT_EQ(rbhost::MemoryBlockBytes(PlaneOf(picture.get(), 0).get()).substr(0, 6), kt::Bytes({255, 0, 0, 255, 0, 128}));
 }
-#endif
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(ResamplingTest, WhateverFailsGivesNilAndLeavesNothing) {
     EXPECT_GE(st::SweepExpectingNil([&] {
                   return st::OnPicture<void *>(st::kGetPicture, picture.get(), leftTop.as<void *>(), size.as<void *>(), 2.0);
               }),
-              st::Struck(4, 1));
+              4);
 }
 
 // The grid on its own: counts and fills no picture could show.

@@ -119,7 +119,7 @@ TEST_F(GetPixelTest, AChannelWhosePlaneCannotBeMadeIsZero) {
             }
             EXPECT_NE(colour, Rgb(11, 22, 33)) << point.name << " " << n << ": no channel lost";
         });
-    EXPECT_GE(struck, st::Struck(3, 0)) << "the platform's steps; no host object is made";
+    EXPECT_GE(struck, 3) << "the platform's steps; no host object is made";
 }
 
 }  // namespace

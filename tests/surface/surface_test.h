@@ -48,16 +48,6 @@ std::vector<int> BlockValues(const kt::Owned &block);
 // included: every time nil, and nothing left. Gives how many struck.
 int SweepExpectingNil(const std::function<void *()> &call);
 
-// The failures a sweep must at least strike: natively every Win32 step is a
-// failure point as well, under Windows only the host's services are.
-constexpr int Struck(int native, int windows) {
-#ifdef _WIN32
-    return (void)native, windows;
-#else
-    return (void)windows, native;
-#endif
-}
-
 // How often the host drew a picture, from the call log.
 int Conversions();
 
