@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 
 namespace movie {
 

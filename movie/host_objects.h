@@ -2,8 +2,8 @@
 // afresh in every call. A nil object has none: the host is not asked.
 #pragma once
 
+#include "contracts/quicktime_dispatch.h"
 #include "host/types.h"
-#include "platform/quicktime/quicktime_dispatch.h"
 
 namespace movie {
 

@@ -1,8 +1,8 @@
 // QuickTime pictures as host Pictures.
 #pragma once
 
+#include "contracts/quicktime_dispatch.h"
 #include "host/types.h"
-#include "platform/quicktime/quicktime_dispatch.h"
 
 namespace movie {
 

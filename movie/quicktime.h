@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 #include "platform/win32/win32.h"
 
 namespace qt {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "contracts/quicktime_dispatch.h"
 #include "host/types.h"
-#include "platform/quicktime/quicktime_dispatch.h"
 
 namespace movie {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 
 namespace qtmodel {
 

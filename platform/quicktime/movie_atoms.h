@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 
 namespace qtfile {
 

@@ -27,7 +27,7 @@
 
 #include <stdint.h>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {

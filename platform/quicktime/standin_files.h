@@ -20,7 +20,7 @@
 
 #include <stdint.h>
 
-#include "platform/quicktime/quicktime_dispatch.h"
+#include "contracts/quicktime_dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -39,7 +39,7 @@ extern "C" {
 
 enum QTFilePermission { kQTCurPerm = 0, kQTRdPerm = 1, kQTWrPerm = 2, kQTRdWrPerm = 3, kQTRdWrShPerm = 4 };
 
-/* Errors of the file calls, besides those of quicktime_dispatch.h. */
+/* Errors of the file calls, besides those of contracts/quicktime_dispatch.h. */
 enum QTFileError {
     kQTDskFulErr = -34,              /* a file larger than the stand-in writes (2 GB) */
     kQTNsvErr = -35,                 /* a volume other than 0: only full paths are known */

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "contracts/quicktime_dispatch.h"
 #include "movie/debug_print.h"
 #include "movie/startup.h"
-#include "platform/quicktime/quicktime_dispatch.h"
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
 
