@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "contracts/host_records.h"
+
 struct MethodDefinition {
     void *routine;
     intptr_t zero;
@@ -37,49 +39,31 @@ struct ClassDefinition {
 
 constexpr int32_t kClassDefinitionVersion = 5;
 
-// The host reads these at fixed offsets: pointer-sized addresses and zero
-// words, 32-bit counts, sizes, version and class-data offset.
-#if UINTPTR_MAX == UINT64_MAX
-static_assert(sizeof(MethodDefinition) == 24, "MethodDefinition is 24 bytes");
-static_assert(offsetof(MethodDefinition, declaration) == 16, "declaration at 16");
-static_assert(sizeof(PropertyDefinition) == 80, "PropertyDefinition is 80 bytes");
-static_assert(offsetof(PropertyDefinition, name) == 8, "name at 8");
-static_assert(offsetof(PropertyDefinition, type) == 16, "type at 16");
-static_assert(offsetof(PropertyDefinition, getter) == 32, "getter at 32");
-static_assert(offsetof(PropertyDefinition, setter) == 40, "setter at 40");
-static_assert(sizeof(ClassDefinition) == 136, "ClassDefinition is 136 bytes");
-static_assert(offsetof(ClassDefinition, name) == 8, "name at 8");
-static_assert(offsetof(ClassDefinition, dataSize) == 24, "data size at 24");
-static_assert(offsetof(ClassDefinition, dataOffset) == 28, "data offset at 28");
-static_assert(offsetof(ClassDefinition, properties) == 48, "properties at 48");
-static_assert(offsetof(ClassDefinition, propertyCount) == 56, "property count at 56");
-static_assert(offsetof(ClassDefinition, methods) == 64, "methods at 64");
-static_assert(offsetof(ClassDefinition, methodCount) == 72, "method count at 72");
-#elif UINTPTR_MAX == UINT32_MAX
-static_assert(sizeof(MethodDefinition) == 12, "MethodDefinition is 12 bytes");
-static_assert(offsetof(MethodDefinition, declaration) == 8, "declaration at 8");
-static_assert(sizeof(PropertyDefinition) == 40, "PropertyDefinition is 40 bytes");
-static_assert(offsetof(PropertyDefinition, name) == 4, "name at 4");
-static_assert(offsetof(PropertyDefinition, type) == 8, "type at 8");
-static_assert(offsetof(PropertyDefinition, getter) == 16, "getter at 16");
-static_assert(offsetof(PropertyDefinition, setter) == 20, "setter at 20");
-static_assert(sizeof(ClassDefinition) == 72, "ClassDefinition is 72 bytes");
-static_assert(offsetof(ClassDefinition, name) == 4, "name at 4");
-static_assert(offsetof(ClassDefinition, dataSize) == 12, "data size at 12");
-static_assert(offsetof(ClassDefinition, dataOffset) == 16, "data offset at 16");
-static_assert(offsetof(ClassDefinition, properties) == 28, "properties at 28");
-static_assert(offsetof(ClassDefinition, propertyCount) == 32, "property count at 32");
-static_assert(offsetof(ClassDefinition, methods) == 36, "methods at 36");
-static_assert(offsetof(ClassDefinition, methodCount) == 40, "method count at 40");
-#else
-#error "a host of 32-bit or 64-bit addresses"
-#endif
-
-// A routine's address as a record holds it.
-template <typename Fn>
-inline void *Routine(Fn *fn) {
-    return reinterpret_cast<void *>(fn);
-}
+// Where the host reads them.
+KAPREL_RECORD_AGREES(MethodDefinition, MethodDefinition);
+KAPREL_FIELD_AGREES(MethodDefinition, routine, MethodRoutine);
+KAPREL_FIELD_AGREES(MethodDefinition, zero, MethodZero);
+KAPREL_FIELD_AGREES(MethodDefinition, declaration, MethodDeclaration);
+KAPREL_RECORD_AGREES(PropertyDefinition, PropertyDefinition);
+KAPREL_FIELD_AGREES(PropertyDefinition, zero0, PropertyZero0);
+KAPREL_FIELD_AGREES(PropertyDefinition, name, PropertyName);
+KAPREL_FIELD_AGREES(PropertyDefinition, type, PropertyType);
+KAPREL_FIELD_AGREES(PropertyDefinition, zero1, PropertyZero1);
+KAPREL_FIELD_AGREES(PropertyDefinition, getter, PropertyGetter);
+KAPREL_FIELD_AGREES(PropertyDefinition, setter, PropertySetter);
+KAPREL_FIELD_AGREES(PropertyDefinition, zero2, PropertyZero2);
+KAPREL_RECORD_AGREES(ClassDefinition, ClassDefinition);
+KAPREL_FIELD_AGREES(ClassDefinition, version, ClassVersion);
+KAPREL_FIELD_AGREES(ClassDefinition, name, ClassName);
+KAPREL_FIELD_AGREES(ClassDefinition, zero0, ClassZero0);
+KAPREL_FIELD_AGREES(ClassDefinition, dataSize, ClassDataSize);
+KAPREL_FIELD_AGREES(ClassDefinition, dataOffset, ClassDataOffset);
+KAPREL_FIELD_AGREES(ClassDefinition, zero1, ClassZero1);
+KAPREL_FIELD_AGREES(ClassDefinition, properties, ClassProperties);
+KAPREL_FIELD_AGREES(ClassDefinition, propertyCount, ClassPropertyCount);
+KAPREL_FIELD_AGREES(ClassDefinition, methods, ClassMethods);
+KAPREL_FIELD_AGREES(ClassDefinition, methodCount, ClassMethodCount);
+KAPREL_FIELD_AGREES(ClassDefinition, zero2, ClassZero2);
 
 // Table rows, so that a table reads like the interface it declares.
 #define KAPREL_METHOD(routine, declaration) \

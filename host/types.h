@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "contracts/host_records.h"
+#include "contracts/quicktime_dispatch.h"  // the QuickTime handles the host hands out
 #include "platform/win32/win32.h"
 
 struct REALstringOpaque;
@@ -22,12 +24,6 @@ typedef REALmovieOpaque *REALmovie;
 typedef REALmoviePlayerOpaque *REALmoviePlayer;
 typedef REALfolderItemOpaque *REALfolderItem;
 typedef REALobjectOpaque *REALobject;  // an instance of a plug-in class
-
-// QuickTime handles as the host hands them out.
-struct QTMovieOpaque;
-struct QTMovieControllerOpaque;
-typedef QTMovieOpaque *QTMovie;
-typedef QTMovieControllerOpaque *QTMovieController;
 
 typedef int32_t RBInteger;
 typedef int32_t RBBooleanArg;      // only the low byte counts
@@ -51,18 +47,18 @@ struct StringLayout {
     int32_t length;         // bytes
 };
 
-#if UINTPTR_MAX == UINT64_MAX
-static_assert(sizeof(StringLayout) == 32, "a String is 32 bytes");
-static_assert(offsetof(StringLayout, buffer) == 8, "its buffer at 8");
-static_assert(offsetof(StringLayout, length) == 24, "its length at 24");
-#elif UINTPTR_MAX == UINT32_MAX
-static_assert(sizeof(StringLayout) == 16, "a String is four words");
-static_assert(offsetof(StringLayout, buffer) == 4, "its buffer in word 1");
-static_assert(offsetof(StringLayout, length) == 12, "its length in word 3");
-#else
-#error "a host of 32-bit or 64-bit addresses"
-#endif
-static_assert(sizeof(Rect16) == 8, "Rect16 is 8 bytes");
-static_assert(sizeof(PictureDescription) == 16, "PictureDescription is 16 bytes");
-static_assert(offsetof(PictureDescription, width) == 8, "width at 8");
-static_assert(offsetof(PictureDescription, height) == 12, "height at 12");
+KAPREL_RECORD_AGREES(Rect16, Rect16);
+KAPREL_FIELD_AGREES(Rect16, top, RectTop);
+KAPREL_FIELD_AGREES(Rect16, left, RectLeft);
+KAPREL_FIELD_AGREES(Rect16, bottom, RectBottom);
+KAPREL_FIELD_AGREES(Rect16, right, RectRight);
+KAPREL_RECORD_AGREES(PictureDescription, PictureDescription);
+KAPREL_FIELD_AGREES(PictureDescription, hostWord0, PictureHostWord0);
+KAPREL_FIELD_AGREES(PictureDescription, hostWord1, PictureHostWord1);
+KAPREL_FIELD_AGREES(PictureDescription, width, PictureWidth);
+KAPREL_FIELD_AGREES(PictureDescription, height, PictureHeight);
+KAPREL_RECORD_AGREES(StringLayout, String);
+KAPREL_FIELD_AGREES(StringLayout, hostWord0, StringHostWord0);
+KAPREL_FIELD_AGREES(StringLayout, buffer, StringBuffer);
+KAPREL_FIELD_AGREES(StringLayout, hostWord2, StringHostWord2);
+KAPREL_FIELD_AGREES(StringLayout, length, StringLength);

@@ -115,33 +115,33 @@ TEST_F(SurfaceRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsets) {
         SCOPED_TRACE(row.name);
         const rbhost::ClassRecord *read = rbhost::FindClass(row.name, row.extension);
         ASSERT_NE(read, nullptr);
-        kt::RecordBytes record(log[c + 1].object, "ClassDefinition");
-        EXPECT_EQ(record.Value("version"), 5u);
-        EXPECT_EQ(record.Text("name"), row.name);
-        EXPECT_EQ(record.Value("dataSize"), row.dataSize);
-        EXPECT_EQ(record.Value("dataOffset"), row.dataOffset) << "0 in the library, the host's for a class";
-        EXPECT_EQ(record.Value("propertyCount"), row.properties.size());
-        EXPECT_EQ(record.Value("methodCount"), row.methods.size());
-        EXPECT_EQ(record.Address("properties") == nullptr, row.properties.empty());
-        EXPECT_EQ(record.Address("methods") == nullptr, row.methods.empty());
+        kt::RecordBytes record(log[c + 1].object, kt::HostRecord::ClassDefinition);
+        EXPECT_EQ(record.Value(kt::HostField::ClassVersion), 5u);
+        EXPECT_EQ(record.Text(kt::HostField::ClassName), row.name);
+        EXPECT_EQ(record.Value(kt::HostField::ClassDataSize), row.dataSize);
+        EXPECT_EQ(record.Value(kt::HostField::ClassDataOffset), row.dataOffset) << "0 in the library, the host's for a class";
+        EXPECT_EQ(record.Value(kt::HostField::ClassPropertyCount), row.properties.size());
+        EXPECT_EQ(record.Value(kt::HostField::ClassMethodCount), row.methods.size());
+        EXPECT_EQ(record.Address(kt::HostField::ClassProperties) == nullptr, row.properties.empty());
+        EXPECT_EQ(record.Address(kt::HostField::ClassMethods) == nullptr, row.methods.empty());
         EXPECT_EQ(record.NonzeroWords(), "");
         ASSERT_EQ(read->properties.size(), row.properties.size());
         for (size_t i = 0; i < row.properties.size(); ++i) {
-            kt::RecordBytes property = record.Element("properties", "PropertyDefinition", static_cast<int>(i));
-            EXPECT_EQ(property.Text("name"), row.properties[i].first);
-            EXPECT_EQ(property.Text("type"), row.properties[i].second);
-            EXPECT_EQ(property.Address("getter"), read->properties[i].getter) << row.properties[i].first;
-            EXPECT_EQ(property.Address("setter"), read->properties[i].setter) << row.properties[i].first;
+            kt::RecordBytes property = record.Element(kt::HostField::ClassProperties, kt::HostRecord::PropertyDefinition, static_cast<int>(i));
+            EXPECT_EQ(property.Text(kt::HostField::PropertyName), row.properties[i].first);
+            EXPECT_EQ(property.Text(kt::HostField::PropertyType), row.properties[i].second);
+            EXPECT_EQ(property.Address(kt::HostField::PropertyGetter), read->properties[i].getter) << row.properties[i].first;
+            EXPECT_EQ(property.Address(kt::HostField::PropertySetter), read->properties[i].setter) << row.properties[i].first;
             EXPECT_EQ(property.NonzeroWords(), "") << row.properties[i].first;
         }
         ASSERT_EQ(read->methods.size(), row.methods.size());
         for (size_t i = 0; i < row.methods.size(); ++i)
-            kt::ExpectMethod(record.Element("methods", "MethodDefinition", static_cast<int>(i)), row.methods[i],
+            kt::ExpectMethod(record.Element(kt::HostField::ClassMethods, kt::HostRecord::MethodDefinition, static_cast<int>(i)), row.methods[i],
                              read->methods[i].routine);
     }
     ASSERT_EQ(rbhost::GlobalMethods().size(), kGlobalMethods.size());
     for (size_t i = 0; i < kGlobalMethods.size(); ++i)
-        kt::ExpectMethod(kt::RecordBytes(log[i + 3].object, "MethodDefinition"), kGlobalMethods[i],
+        kt::ExpectMethod(kt::RecordBytes(log[i + 3].object, kt::HostRecord::MethodDefinition), kGlobalMethods[i],
                          rbhost::GlobalMethods()[i].routine);
     rbhost::UnloadPlugin(library);
 }

@@ -57,7 +57,7 @@ TEST_F(TextRegistrationTest, EachMethodRecordHoldsItsRoutineAndDeclarationAtTheH
     ASSERT_EQ(records.size(), kDeclarations.size());
     ASSERT_EQ(rbhost::GlobalMethods().size(), kDeclarations.size());
     for (size_t i = 0; i < records.size(); ++i)
-        kt::ExpectMethod(kt::RecordBytes(records[i], "MethodDefinition"), kDeclarations[i],
+        kt::ExpectMethod(kt::RecordBytes(records[i], kt::HostRecord::MethodDefinition), kDeclarations[i],
                          rbhost::GlobalMethods()[i].routine);
     rbhost::UnloadPlugin(library);
 }
