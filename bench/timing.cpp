@@ -8,7 +8,7 @@
 
 #include "bench/subjects.h"
 #include "platform/rbhost/rbhost.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 
 namespace timing {
 

@@ -4,7 +4,7 @@
 // walked once GDI has made what it keeps for the whole process.
 #include "platform/rbhost/internal.h"
 #include "platform/win32/win32.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 
 namespace rbhost {
 

@@ -1,6 +1,6 @@
 // OutputDebugStringA into a capture that tests read, one entry per call as a
 // debugger receives them.
-#include "platform/win32/controls_module_debug.h"
+#include "platform/win32/test_controls.h"
 #include "platform/win32/win32_debug.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win32/controls_memory_gdi.h"
-#include "platform/win32/memory_gdi_controls.h"
+#include "platform/win32/internal.h"
+#include "platform/win32/test_controls.h"
 
 namespace {
 

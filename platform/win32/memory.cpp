@@ -6,8 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/win32/controls_memory_gdi.h"
-#include "platform/win32/memory_gdi_controls.h"
+#include "platform/win32/internal.h"
+#include "platform/win32/test_controls.h"
 
 namespace {
 

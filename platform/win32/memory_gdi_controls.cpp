@@ -1,9 +1,9 @@
 // Planned failures, call counts, misuses and bytes in use of global memory and GDI.
-#include "platform/win32/memory_gdi_controls.h"
+#include "platform/win32/internal.h"
 
 #include <map>
 
-#include "platform/win32/controls_memory_gdi.h"
+#include "platform/win32/test_controls.h"
 
 namespace win32subset {
 

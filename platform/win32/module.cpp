@@ -1,6 +1,6 @@
 // LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA,
 // GetModuleFileNameA and GetSystemDirectoryA over the system's loader.
-#include "platform/win32/controls_module_debug.h"
+#include "platform/win32/test_controls.h"
 #include "platform/win32/win32_module.h"
 
 #include <dlfcn.h>

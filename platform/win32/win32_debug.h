@@ -4,5 +4,5 @@
 #include "platform/win32/win32_types.h"
 
 // Off Windows the text goes into a capture that tests read
-// (platform/win32/controls_module_debug.h).
+// (platform/win32/test_controls.h).
 KAPREL_WIN32_API void OutputDebugStringA(LPCSTR text);

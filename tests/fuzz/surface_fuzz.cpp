@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/surface_declarations.h"
 

@@ -14,7 +14,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 
 // Present when the program runs under the sanitizers. Their __cxa_atexit
 // then adds an exit entry of its own, for the whole process, for each

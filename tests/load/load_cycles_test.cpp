@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/win32/win32.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/load/footprint.h"
 #include "tests/load/settled_footprint.h"
 #include "tests/support/movies.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "movie/quicktime.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/support/movies.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win32/win32.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/movie/startup_scenarios.h"
 #include "tests/support/movies.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32/win32.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/support/movies.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/rbhost/quicktime_counts.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 
 namespace kt {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/win32.h"
-#include "platform/win32/win32_controls.h"
+#include "platform/win32/test_controls.h"
 #include "tests/support/harness.h"
 #include "tests/support/import_hooks.h"
 #include "tests/support/sweep.h"

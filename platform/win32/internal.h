@@ -1,5 +1,5 @@
-// What global memory and GDI share inside the subset: planned failures and
-// the record of misuses.
+// What the subset's parts share among themselves: the planned failures, the
+// record of misuses and the bytes in use of global memory and GDI.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,13 @@
-// Test controls of global memory and GDI: what is live, planned failures, the
-// screen's depth, and calls that Windows would refuse.
+// The controls by which tests steer the Win32 subset (non-Windows builds
+// only): what is live, planned failures, calls that Windows would refuse, a
+// settable screen, the system directory, module loads and captured debug
+// output.
 #pragma once
 
+#ifndef _WIN32
 #include "platform/win32/win32_types.h"
+
+// --- global memory and GDI ----------------------------------------------
 
 // Live objects, for leak checks. Stock objects do not count.
 KAPREL_WIN32_API int KaprelLiveGlobalBlocks(void);
@@ -43,3 +48,22 @@ KAPREL_WIN32_API void KaprelClearMemoryGdiMisuses(void);
 // other depth.
 KAPREL_WIN32_API BOOL KaprelSetScreenBitsPerPixel(int bits);
 KAPREL_WIN32_API int KaprelScreenBitsPerPixel(void);
+
+// --- module loading and debugger output ---------------------------------
+
+// The directory GetSystemDirectoryA gives. At start it is the folder
+// "system32" beside the subset's own library, as system32 holds kernel32 on
+// Windows. Null makes the system directory one that cannot be had.
+KAPREL_WIN32_API void KaprelSetSystemDirectory(const char *path);
+KAPREL_WIN32_API void KaprelResetSystemDirectory(void);
+
+// LoadLibraryA calls since the library was loaded, and the last file name
+// asked for ("" when none).
+KAPREL_WIN32_API int KaprelModuleLoadCalls(void);
+KAPREL_WIN32_API const char *KaprelLastModuleLoadName(void);
+
+// Each OutputDebugStringA call's text, in order, as a debugger receives them.
+KAPREL_WIN32_API int KaprelDebugOutputCount(void);
+KAPREL_WIN32_API const char *KaprelDebugOutput(int index);  // "" out of range
+KAPREL_WIN32_API void KaprelClearDebugOutput(void);
+#endif
