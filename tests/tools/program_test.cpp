@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/checker.h"
 #include "tools/kaprel-host/interpreter.h"
 #include "tools/kaprel-host/parser.h"
-#include "tools/kaprel-host/resolver.h"
 
 namespace kt {
 
@@ -17,7 +17,7 @@ Outcome ProgramTest::Run(const std::string &source, const std::vector<std::strin
     std::ostringstream out;
     try {
         lang::Program program = lang::Parse(source);
-        lang::Resolve(program, catalogue);
+        lang::CheckProgram(program, catalogue);
         lang::Interpreter interpreter(program, context, out);
         interpreter.Run();
     } catch (const lang::ProgramError &e) {

@@ -67,7 +67,7 @@ Value Take(const Returned &r, const Type &as) {
 
 }  // namespace
 
-Value CallRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos) {
+Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos) {
     Marshal marshal(pos);
     std::vector<Word> words;
     size_t first = 0;

@@ -12,7 +12,7 @@ namespace lang {
 
 // args: the object first for a member, then the declared parameters. A
 // String the host cannot make stops the program at `pos`.
-Value CallRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos);
+Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos);
 Value GetRoutineProperty(const PropertyAccess &property, const Value &object);
 void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos);
 

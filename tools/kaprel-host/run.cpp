@@ -5,12 +5,12 @@
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/catalogue.h"
+#include "tools/kaprel-host/checker.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/interpreter.h"
 #include "tools/kaprel-host/parser.h"
 #include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/program_text.h"
-#include "tools/kaprel-host/resolver.h"
 
 namespace lang {
 
@@ -104,7 +104,7 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     Catalogue catalogue;
     try {
         program = Parse(source);
-        Resolve(program, catalogue);
+        CheckProgram(program, catalogue);
     } catch (const ProgramError &e) {
         err << Message(options.program, e);
         return kMistake;

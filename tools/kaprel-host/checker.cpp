@@ -1,4 +1,4 @@
-#include "tools/kaprel-host/resolver.h"
+#include "tools/kaprel-host/checker.h"
 
 #include <map>
 
@@ -37,9 +37,9 @@ ExprPtr Wrap(ExprPtr inner, const Type &to) {
     return e;
 }
 
-class Resolver {
+class ProgramChecker {
 public:
-    Resolver(Program &program, const Catalogue &catalogue) : program_(program), catalogue_(catalogue) {}
+    ProgramChecker(Program &program, const Catalogue &catalogue) : program_(program), catalogue_(catalogue) {}
 
     void Run() {
         ResolveBlock(program_.statements);
@@ -490,6 +490,6 @@ private:
 
 }  // namespace
 
-void Resolve(Program &program, const Catalogue &catalogue) { Resolver(program, catalogue).Run(); }
+void CheckProgram(Program &program, const Catalogue &catalogue) { ProgramChecker(program, catalogue).Run(); }
 
 }  // namespace lang

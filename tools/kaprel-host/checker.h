@@ -1,0 +1,15 @@
+// Checks a program before it runs: resolves every name to a variable, a
+// method or a property, every call to one declaration (overloads chosen by
+// their parameter lists, then by the type the result is assigned to), every
+// expression to a type. Mistakes are found here, before any output.
+#pragma once
+
+#include "tools/kaprel-host/ast.h"
+#include "tools/kaprel-host/catalogue.h"
+
+namespace lang {
+
+// Throws ProgramError (Check) at the first mistake.
+void CheckProgram(Program &program, const Catalogue &catalogue);
+
+}  // namespace lang
