@@ -42,10 +42,11 @@ struct FieldRow {
     Extent bits32, bits64;
 };
 
+// A record's fields run from the one after the previous record's last.
 struct RecordRow {
     HostRecord record;
     const char *name;
-    HostField first, last;
+    HostField last;
     uint32_t size32, size64;
 };
 
@@ -95,13 +96,13 @@ constexpr FieldRow kHostFields[] = {
 };
 
 constexpr RecordRow kHostRecords[] = {
-    // record                            name                  fields from, to                                          32-bit 64-bit
-    {HostRecord::MethodDefinition,      "MethodDefinition",   HostField::MethodRoutine,    HostField::MethodDeclaration,  12,  24},
-    {HostRecord::PropertyDefinition,    "PropertyDefinition", HostField::PropertyZero0,    HostField::PropertyZero2,      40,  80},
-    {HostRecord::ClassDefinition,       "ClassDefinition",    HostField::ClassVersion,     HostField::ClassZero2,         72, 136},
-    {HostRecord::PictureDescription,    "PictureDescription", HostField::PictureHostWord0, HostField::PictureHeight,      16,  16},
-    {HostRecord::Rect16,                "Rect16",             HostField::RectTop,          HostField::RectRight,           8,   8},
-    {HostRecord::String,                "String",             HostField::StringHostWord0,  HostField::StringLength,       16,  32},
+    // record                          name                  its last field                 32-bit 64-bit
+    {HostRecord::MethodDefinition,   "MethodDefinition",   HostField::MethodDeclaration,  12,  24},
+    {HostRecord::PropertyDefinition, "PropertyDefinition", HostField::PropertyZero2,      40,  80},
+    {HostRecord::ClassDefinition,    "ClassDefinition",    HostField::ClassZero2,         72, 136},
+    {HostRecord::PictureDescription, "PictureDescription", HostField::PictureHeight,      16,  16},
+    {HostRecord::Rect16,             "Rect16",             HostField::RectRight,           8,   8},
+    {HostRecord::String,             "String",             HostField::StringLength,       16,  32},
 };
 
 static_assert(sizeof(void *) == 4 || sizeof(void *) == 8, "a host of 32-bit or 64-bit addresses");
@@ -114,17 +115,24 @@ constexpr const RecordRow &Row(HostRecord record) { return kHostRecords[static_c
 constexpr Extent Here(HostField field) { return kWide ? Row(field).bits64 : Row(field).bits32; }
 constexpr uint32_t SizeHere(HostRecord record) { return kWide ? Row(record).size64 : Row(record).size32; }
 
+// The first and the last field of a record, as indices into kHostFields.
+constexpr int FirstField(HostRecord record) {
+    return record == HostRecord::MethodDefinition
+               ? 0
+               : static_cast<int>(kHostRecords[static_cast<int>(record) - 1].last) + 1;
+}
+constexpr int LastField(HostRecord record) { return static_cast<int>(Row(record).last); }
+
 constexpr bool Holds(HostRecord record, HostField field) {
-    return static_cast<int>(Row(record).first) <= static_cast<int>(field) &&
-           static_cast<int>(field) <= static_cast<int>(Row(record).last);
+    return FirstField(record) <= static_cast<int>(field) && static_cast<int>(field) <= LastField(record);
 }
 
 // The table against itself: rows in the order of their enums, each record's
-// fields one after another without overlap and inside its size, the records
-// one after another over all the fields.
+// fields one after another without overlap and inside its size, the last
+// record ending with the last field.
 constexpr bool FieldsFit(const RecordRow &record, bool wide) {
     uint32_t end = 0;
-    for (int f = static_cast<int>(record.first); f <= static_cast<int>(record.last); ++f) {
+    for (int f = FirstField(record.record); f <= LastField(record.record); ++f) {
         Extent e = wide ? kHostFields[f].bits64 : kHostFields[f].bits32;
         if (e.size == 0 || e.at < end) return false;
         end = e.at + e.size;
@@ -137,14 +145,12 @@ constexpr bool TableIsWellFormed() {
     constexpr int kRecords = sizeof(kHostRecords) / sizeof(kHostRecords[0]);
     for (int f = 0; f < kFields; ++f)
         if (static_cast<int>(kHostFields[f].field) != f) return false;
-    int next = 0;
     for (int r = 0; r < kRecords; ++r) {
         const RecordRow &record = kHostRecords[r];
-        if (static_cast<int>(record.record) != r || static_cast<int>(record.first) != next) return false;
+        if (static_cast<int>(record.record) != r || LastField(record.record) < FirstField(record.record)) return false;
         if (!FieldsFit(record, false) || !FieldsFit(record, true)) return false;
-        next = static_cast<int>(record.last) + 1;
     }
-    return next == kFields;
+    return LastField(kHostRecords[kRecords - 1].record) == kFields - 1;
 }
 static_assert(TableIsWellFormed(), "the table of host records holds each field once, in order, inside its record");
 

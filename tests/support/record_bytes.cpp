@@ -38,8 +38,7 @@ RecordBytes RecordBytes::Element(HostField field, HostRecord type, int i) const 
 
 std::string RecordBytes::NonzeroWords() const {
     std::ostringstream out;
-    const contracts::RecordRow &record = contracts::Row(type_);
-    for (int f = static_cast<int>(record.first); f <= static_cast<int>(record.last); ++f) {
+    for (int f = contracts::FirstField(type_); f <= contracts::LastField(type_); ++f) {
         const contracts::FieldRow &row = contracts::kHostFields[f];
         if (!row.zero) continue;
         contracts::Extent e = contracts::Here(row.field);

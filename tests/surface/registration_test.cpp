@@ -4,6 +4,9 @@
 
 namespace {
 
+using kt::HostField;
+using kt::HostRecord;
+
 const std::vector<std::string> kPictureMethods(std::begin(st::kPictureMethods), std::end(st::kPictureMethods));
 const std::vector<std::string> kGlobalMethods(std::begin(st::kGlobalMethods), std::end(st::kGlobalMethods));
 
@@ -115,33 +118,34 @@ TEST_F(SurfaceRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsets) {
         SCOPED_TRACE(row.name);
         const rbhost::ClassRecord *read = rbhost::FindClass(row.name, row.extension);
         ASSERT_NE(read, nullptr);
-        kt::RecordBytes record(log[c + 1].object, kt::HostRecord::ClassDefinition);
-        EXPECT_EQ(record.Value(kt::HostField::ClassVersion), 5u);
-        EXPECT_EQ(record.Text(kt::HostField::ClassName), row.name);
-        EXPECT_EQ(record.Value(kt::HostField::ClassDataSize), row.dataSize);
-        EXPECT_EQ(record.Value(kt::HostField::ClassDataOffset), row.dataOffset) << "0 in the library, the host's for a class";
-        EXPECT_EQ(record.Value(kt::HostField::ClassPropertyCount), row.properties.size());
-        EXPECT_EQ(record.Value(kt::HostField::ClassMethodCount), row.methods.size());
-        EXPECT_EQ(record.Address(kt::HostField::ClassProperties) == nullptr, row.properties.empty());
-        EXPECT_EQ(record.Address(kt::HostField::ClassMethods) == nullptr, row.methods.empty());
+        kt::RecordBytes record(log[c + 1].object, HostRecord::ClassDefinition);
+        EXPECT_EQ(record.Value(HostField::ClassVersion), 5u);
+        EXPECT_EQ(record.Text(HostField::ClassName), row.name);
+        EXPECT_EQ(record.Value(HostField::ClassDataSize), row.dataSize);
+        EXPECT_EQ(record.Value(HostField::ClassDataOffset), row.dataOffset) << "0 in the library, the host's for a class";
+        EXPECT_EQ(record.Value(HostField::ClassPropertyCount), row.properties.size());
+        EXPECT_EQ(record.Value(HostField::ClassMethodCount), row.methods.size());
+        EXPECT_EQ(record.Address(HostField::ClassProperties) == nullptr, row.properties.empty());
+        EXPECT_EQ(record.Address(HostField::ClassMethods) == nullptr, row.methods.empty());
         EXPECT_EQ(record.NonzeroWords(), "");
         ASSERT_EQ(read->properties.size(), row.properties.size());
         for (size_t i = 0; i < row.properties.size(); ++i) {
-            kt::RecordBytes property = record.Element(kt::HostField::ClassProperties, kt::HostRecord::PropertyDefinition, static_cast<int>(i));
-            EXPECT_EQ(property.Text(kt::HostField::PropertyName), row.properties[i].first);
-            EXPECT_EQ(property.Text(kt::HostField::PropertyType), row.properties[i].second);
-            EXPECT_EQ(property.Address(kt::HostField::PropertyGetter), read->properties[i].getter) << row.properties[i].first;
-            EXPECT_EQ(property.Address(kt::HostField::PropertySetter), read->properties[i].setter) << row.properties[i].first;
+            kt::RecordBytes property =
+                record.Element(HostField::ClassProperties, HostRecord::PropertyDefinition, static_cast<int>(i));
+            EXPECT_EQ(property.Text(HostField::PropertyName), row.properties[i].first);
+            EXPECT_EQ(property.Text(HostField::PropertyType), row.properties[i].second);
+            EXPECT_EQ(property.Address(HostField::PropertyGetter), read->properties[i].getter) << row.properties[i].first;
+            EXPECT_EQ(property.Address(HostField::PropertySetter), read->properties[i].setter) << row.properties[i].first;
             EXPECT_EQ(property.NonzeroWords(), "") << row.properties[i].first;
         }
         ASSERT_EQ(read->methods.size(), row.methods.size());
         for (size_t i = 0; i < row.methods.size(); ++i)
-            kt::ExpectMethod(record.Element(kt::HostField::ClassMethods, kt::HostRecord::MethodDefinition, static_cast<int>(i)), row.methods[i],
-                             read->methods[i].routine);
+            kt::ExpectMethod(record.Element(HostField::ClassMethods, HostRecord::MethodDefinition, static_cast<int>(i)),
+                             row.methods[i], read->methods[i].routine);
     }
     ASSERT_EQ(rbhost::GlobalMethods().size(), kGlobalMethods.size());
     for (size_t i = 0; i < kGlobalMethods.size(); ++i)
-        kt::ExpectMethod(kt::RecordBytes(log[i + 3].object, kt::HostRecord::MethodDefinition), kGlobalMethods[i],
+        kt::ExpectMethod(kt::RecordBytes(log[i + 3].object, HostRecord::MethodDefinition), kGlobalMethods[i],
                          rbhost::GlobalMethods()[i].routine);
     rbhost::UnloadPlugin(library);
 }
