@@ -92,6 +92,15 @@ void *NewFolderItem(const std::string &path) {
     return f;
 }
 
+void SetMovieMovie(void *movie, void *quickTimeMovie) {
+    if (MovieObject *m = ObjectOf<MovieObject>(movie, Kind::Movie, "SetMovieMovie")) m->quickTimeMovie = quickTimeMovie;
+}
+
+void SetMoviePlayerController(void *player, void *movieController) {
+    MoviePlayerObject *p = ObjectOf<MoviePlayerObject>(player, Kind::MoviePlayer, "SetMoviePlayerController");
+    if (p) p->movieController = movieController;
+}
+
 void SetEnterMoviesAnswer(int32_t answer) { enterMoviesAnswer = answer; }
 
 void AddMovieServices() {
