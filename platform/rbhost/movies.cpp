@@ -92,12 +92,14 @@ void *NewFolderItem(const std::string &path) {
     return f;
 }
 
-void SetMovieMovie(void *movie, void *quickTimeMovie) {
-    if (MovieObject *m = ObjectOf<MovieObject>(movie, Kind::Movie, "SetMovieMovie")) m->quickTimeMovie = quickTimeMovie;
+void SetMovieMovie(const void *movie, void *quickTimeMovie) {
+    MovieObject *m = ObjectOf<MovieObject>(const_cast<void *>(movie), Kind::Movie, "SetMovieMovie");
+    if (m) m->quickTimeMovie = quickTimeMovie;
 }
 
-void SetMoviePlayerController(void *player, void *movieController) {
-    MoviePlayerObject *p = ObjectOf<MoviePlayerObject>(player, Kind::MoviePlayer, "SetMoviePlayerController");
+void SetMoviePlayerController(const void *player, void *movieController) {
+    MoviePlayerObject *p =
+        ObjectOf<MoviePlayerObject>(const_cast<void *>(player), Kind::MoviePlayer, "SetMoviePlayerController");
     if (p) p->movieController = movieController;
 }
 

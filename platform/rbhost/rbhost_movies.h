@@ -16,8 +16,8 @@ void *NewFolderItem(const std::string &path);
 
 // Puts another QuickTime movie behind a Movie, or another controller behind
 // a MoviePlayer (null: none), as the host may between two calls.
-void SetMovieMovie(void *movie, void *quickTimeMovie);
-void SetMoviePlayerController(void *player, void *movieController);
+void SetMovieMovie(const void *movie, void *quickTimeMovie);
+void SetMoviePlayerController(const void *player, void *movieController);
 
 // What "REALenterMovies" answers, all 32 bits of it; 1 at start.
 void SetEnterMoviesAnswer(int32_t answer);
