@@ -126,6 +126,14 @@ Reach ReachOf(const std::set<intptr_t> &now, const std::set<intptr_t> &before) {
 
 class SwappedObjectsTest : public mt::MembersTest {
 protected:
+    // The files' table joins the counts, and the C runtime sets up its files
+    // at the first one: before any case, so that neither counts as a leak.
+    static void SetUpTestSuite() {
+        kt::QuickTimeFiles();
+        const std::string path = kt::ScratchFolder("swapped-objects") + "first";
+        kt::WriteFileBytes(path, "moov");
+        kt::FileBytes(path);
+    }
 
     // Runs `call` once behind `first`, then behind `second` after `swap`, and
     // expects the second run to reach `second` alone.
