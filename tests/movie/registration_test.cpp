@@ -3,6 +3,7 @@
 // service up anew.
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 
@@ -65,6 +66,55 @@ TEST_F(MovieRegistrationTest, VersionFiveThenTheThreeExtensionsThenTheGlobalMeth
     EXPECT_EQ(enter.parsed.name, "kpl_REALenterMovies");
     EXPECT_TRUE(enter.parsed.parameters.empty());
     EXPECT_EQ(enter.parsed.result, "Integer");
+}
+
+// The records the library handed the host, read byte by byte at the host's
+// offsets: each field as the host took it, every zero word 0. The records
+// are the library's own and stay where they are: read again after members
+// have run, they hold the same.
+TEST_F(MovieRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsetsForTheLibrarysLife) {
+    Load();
+    const std::vector<rbhost::Call> log = rbhost::CallLog();
+    ASSERT_EQ(log.size(), 5u);
+    auto expectRecords = [&] {
+        const char *const names[] = {"FolderItem", "MoviePlayer", "Movie"};
+        for (size_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE(names[c]);
+            const rbhost::ClassRecord *read = rbhost::FindClass(names[c], true);
+            ASSERT_NE(read, nullptr);
+            kt::RecordBytes record(log[c + 1].object, "ClassDefinition");
+            EXPECT_EQ(record.Value("version"), 5u);
+            EXPECT_EQ(record.Text("name"), names[c]);
+            EXPECT_EQ(record.Value("dataSize"), 0u);
+            EXPECT_EQ(record.Value("dataOffset"), 0u) << "an extension's offset is not the host's to enter";
+            EXPECT_EQ(record.Value("propertyCount"), read->properties.size());
+            EXPECT_EQ(record.Value("methodCount"), read->methods.size());
+            EXPECT_EQ(record.Address("properties") == nullptr, read->properties.empty());
+            EXPECT_EQ(record.NonzeroWords(), "");
+            for (size_t i = 0; i < read->properties.size(); ++i) {
+                const rbhost::Property &p = read->properties[i];
+                kt::RecordBytes property = record.Element("properties", "PropertyDefinition", static_cast<int>(i));
+                EXPECT_EQ(property.Text("name"), p.name);
+                EXPECT_EQ(property.Text("type"), p.type);
+                EXPECT_EQ(property.Address("getter"), p.getter) << p.name;
+                EXPECT_EQ(property.Address("setter"), p.setter) << p.name;
+                EXPECT_EQ(property.NonzeroWords(), "") << p.name;
+            }
+            for (size_t i = 0; i < read->methods.size(); ++i)
+                kt::ExpectMethod(record.Element("methods", "MethodDefinition", static_cast<int>(i)),
+                                 read->methods[i].declaration, read->methods[i].routine);
+        }
+        ASSERT_EQ(rbhost::GlobalMethods().size(), 1u);
+        kt::ExpectMethod(kt::RecordBytes(log[4].object, "MethodDefinition"), kEnterMovies,
+                         rbhost::GlobalMethods()[0].routine);
+    };
+    expectRecords();
+    kt::Owned player = kt::MakeMoviePlayer(nullptr);
+    kt::Owned movie = kt::MakeMovie(nullptr);
+    kt::CallMember<void>("MoviePlayer", "mcSetVolume( vol as integer )", const_cast<void *>(player.get()), int32_t(5));
+    kt::CallMember<double>("Movie", "GetMovieCreationTime As Double", const_cast<void *>(movie.get()));
+    kt::CallGlobal<int32_t>(kEnterMovies);
+    expectRecords();
 }
 
 TEST_F(MovieRegistrationTest, AHostWithoutRegistrationServicesIsLeftAlone) {
