@@ -58,6 +58,23 @@ TEST_F(ToolkitValuesTest, PlayerGettersGiveTheirPresetsWhenTheControllerFillsNot
     ExpectPresetsThenValues(qt, rows, sizeof rows / sizeof rows[0]);
 }
 
+// The controller's true is any byte but 0 (0x80, 1, 0xFF, 2 in turn); each
+// getter gives the host's True, 1, for every one of them.
+TEST_F(ToolkitValuesTest, BooleanGettersGiveOneForEveryTrueByteTheControllerFills) {
+    mt::Stage stage(600, mt::kBox, {kt::VideoTrack(600, 10, 60, 10)});
+    const void *player = stage.player.get();
+    for (int32_t field : {kQTFieldLooping, kQTFieldPalindrome, kQTFieldKeysEnabled, kQTFieldPlaySelection})
+        qt->Set(stage.controller, field, 1);
+    const std::function<uint8_t()> getters[] = {
+        [&] { return mt::GetBoolean(kPlayer, "Looping", player); },
+        [&] { return mt::GetBoolean(kPlayer, "Palindrome", player); },
+        [&] { return Member<uint8_t>(kPlayer, "mcGetKeysEnabled as Boolean", player); },
+        [&] { return Member<uint8_t>(kPlayer, "mcGetPlaySelection as Boolean", player); },
+    };
+    for (size_t g = 0; g < 4; ++g)
+        for (int fill = 0; fill < 4; ++fill) EXPECT_EQ(getters[g](), 1) << "getter " << g << ", fill " << fill;
+}
+
 // Track 1 video, track 2 sound with bass -7, treble 9 and balance -20.
 TEST_F(ToolkitValuesTest, HandlerAndMediaGettersGiveTheirPresetsWhenQuickTimeFillsNothing) {
     mt::Stage stage(600, mt::kBox, {kt::VideoTrack(600, 10, 60, 10), kt::SoundTrack(600, 600)});
