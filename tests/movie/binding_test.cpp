@@ -100,7 +100,9 @@ TEST_F(BindingTest, AModuleWithAnEntryMissingBindsNothingUntilALaterCall) {
             EXPECT_EQ(qt::Dispatch(b, kQTNewMovieFromScrap, none, 1, 0), 0);
             EXPECT_EQ(b.dispatcher, nullptr);
         }
+        const bool bound = b.dispatcher != nullptr;
         FreeLibrary(broken);
+        ASSERT_FALSE(bound) << "bound, and about to call a module that is gone";
         EXPECT_FALSE(ModuleLoaded()) << "the attempts piled up references";
 
         HMODULE host = LoadLibraryA(kt::QuickTimePath().c_str());
