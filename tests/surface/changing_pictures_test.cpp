@@ -22,11 +22,12 @@ struct State {
     oracle::Point a, b, extent;
 };
 
-// The second state keeps the size, the third is larger, the last so small
-// that the points lie outside it.
+// One change at a time: the pixels, then the points, then the size, larger
+// and then so small that some points lie outside.
 const State kStates[] = {
     {"5 x 3", 5, 3, 1, {0.5, 0.5}, {2.5, 0.75}, {1.5, 1}},
-    {"5 x 3 repainted, the points moved", 5, 3, 2, {1.25, 0}, {0.25, 0.5}, {3, 1.5}},
+    {"5 x 3 repainted", 5, 3, 2, {0.5, 0.5}, {2.5, 0.75}, {1.5, 1}},
+    {"the points moved", 5, 3, 2, {1.25, 0}, {0.25, 0.5}, {3, 1.5}},
     {"7 x 4", 7, 4, 3, {6, 3}, {0.75, 0.5}, {4.5, 2}},
     {"2 x 2", 2, 2, 4, {6, 3}, {0.75, 0.5}, {4.5, 2}},
 };
@@ -140,16 +141,16 @@ TEST_F(ChangingPicturesTest, EveryCallReadsThePicturesAndPointsAsTheyAreThen) {
     };
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.name);
-        std::string first;
+        std::string before;
         for (const State &state : kStates) {
             SCOPED_TRACE(state.name);
             enter(state);
             std::string expected = row.expected();
-            if (&state == &kStates[0]) {
-                first = expected;
-            } else if (&state == &kStates[1]) {
-                EXPECT_NE(expected, first) << "the change must show in the result";
+            // Repainting changes every result, so that one kept from before shows.
+            if (&state == &kStates[1]) {
+                EXPECT_NE(expected, before) << "the same result from other pixels";
             }
+            before = expected;
             EXPECT_EQ(row.call(), expected);
         }
     }
