@@ -15,9 +15,17 @@ namespace kt {
 
 constexpr bool kWideSlots = sizeof(void *) == 8;
 
-// The upper half given to the argument at `position` (from 0): two
-// patterns in turn, one negative as a 64-bit number and one positive.
+// The upper half given to the argument at `position`: two patterns in
+// turn, one negative as a 64-bit number and one positive, so that a check
+// of either bound at the wrong width goes wrong.
 constexpr uint32_t UpperHalf(size_t position) { return position % 2 ? 0x5A5A5A5Au : 0xA5A5A5A5u; }
+
+// Counts the calls made through slots: each call starts the patterns one
+// further on, so that an argument sees both in turn.
+inline size_t NextSlotCall() {
+    static size_t calls;
+    return calls++;
+}
 
 // A 32-bit value as its slot holds it.
 inline uintptr_t InSlot(uint32_t value, size_t position) {
@@ -44,7 +52,8 @@ decltype(auto) ToSlot(const T &value, [[maybe_unused]] size_t position) {
 
 template <typename R, typename... A, size_t... N>
 R CallWithSlots(void *routine, std::index_sequence<N...>, A... args) {
-    return reinterpret_cast<R (*)(Slot<A>...)>(routine)(ToSlot(args, N)...);
+    [[maybe_unused]] size_t call = NextSlotCall();
+    return reinterpret_cast<R (*)(Slot<A>...)>(routine)(ToSlot(args, call + N)...);
 }
 
 // routine(args...) with the declared types A, each narrow integer passed in
