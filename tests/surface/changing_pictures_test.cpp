@@ -139,19 +139,25 @@ TEST_F(ChangingPicturesTest, EveryCallReadsThePicturesAndPointsAsTheyAreThen) {
          [&] { return Result(st::GlobalObject(st::kMergePlanePicture, p, q, p)); },
          [&] { return Text(oracle::MergePlanePicture(ref, otherRef, ref)); }},
     };
-    for (const auto &row : kRows) {
-        SCOPED_TRACE(row.name);
-        std::string before;
-        for (const State &state : kStates) {
-            SCOPED_TRACE(state.name);
-            enter(state);
-            std::string expected = row.expected();
-            // Repainting changes every result, so that one kept from before shows.
-            if (&state == &kStates[1]) {
-                EXPECT_NE(expected, before) << "the same result from other pixels";
+    // Every route of the read: bands of a section, of the screen's format,
+    // and the whole picture drawn once.
+    for (int depth : {32, 16, 8}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        kt::ScreenDepth screen(depth);
+        for (const auto &row : kRows) {
+            SCOPED_TRACE(row.name);
+            std::string before;
+            for (const State &state : kStates) {
+                SCOPED_TRACE(state.name);
+                enter(state);
+                std::string expected = row.expected();
+                // Repainting changes every result, so that one kept from before shows.
+                if (&state == &kStates[1]) {
+                    EXPECT_NE(expected, before) << "the same result from other pixels";
+                }
+                before = expected;
+                EXPECT_EQ(row.call(), expected);
             }
-            before = expected;
-            EXPECT_EQ(row.call(), expected);
         }
     }
 }
