@@ -14,6 +14,10 @@ int32_t PictureWidth(const void *picture);
 int32_t PictureHeight(const void *picture);
 std::vector<uint32_t> PicturePixels(const void *picture);  // empty for anything not a live Picture
 int PictureLockCount(const void *picture);  // open "lockPictureDescription"s
+// Gives a picture a new size and pixels (as NewPicture's), as the host's
+// program may between calls; false while its description is locked or for
+// anything not a live Picture.
+bool ChangePicture(void *picture, int32_t width, int32_t height, const std::vector<uint32_t> &pixels = {});
 
 // A MemoryBlock holding the bytes given.
 void *NewMemoryBlock(const std::string &bytes);

@@ -136,17 +136,22 @@ TEST_F(DrawingsTest, ThePointLineAndRegionRoutinesDrawOnlyTheBoxTheyRead) {
     });
 }
 
-// The section starts black: what the host leaves undrawn reads as black,
-// not as whatever the new section held.
+// What is drawn on starts black at every depth of the screen: what the host
+// leaves undrawn reads as black, not as whatever the new section or bitmap
+// held.
 TEST_F(DrawingsTest, WhatTheHostLeavesUndrawnIsBlack) {
     kt::Owned extent = st::Point(3, 2), corner = st::Point(1, 1);
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::OnPicture<uint32_t>(st::kGetPixel, P(), 2.5, 3.5), 0u);
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::Shape(st::ObjectOf(st::kGetPicture, P(), corner.as<void *>(), extent.as<void *>(), 1.0)),
-              st::Shape(3, 2, kt::Fill(3, 2, 0)));
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::Shape(st::ObjectOf(st::kChangeRGBtoBGR, P())), st::Shape(7, 5, kt::Fill(7, 5, 0)));
+    for (int depth : {32, 24, 16, 8}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        kt::ScreenDepth screen(depth);
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::OnPicture<uint32_t>(st::kGetPixel, P(), 2.5, 3.5), 0u);
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::Shape(st::ObjectOf(st::kGetPicture, P(), corner.as<void *>(), extent.as<void *>(), 1.0)),
+                  st::Shape(3, 2, kt::Fill(3, 2, 0)));
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::Shape(st::ObjectOf(st::kChangeRGBtoBGR, P())), st::Shape(7, 5, kt::Fill(7, 5, 0)));
+    }
 }
 
 // A result too large for a 24-bit DIB of 2^31 − 1 bytes is refused before
