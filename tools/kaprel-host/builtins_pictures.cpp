@@ -27,8 +27,8 @@ std::string PictureOfSize(int64_t w, int64_t h) {
 
 void CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
     if (w * h > rbhost::kMostPicturePixels)
-        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " + std::to_string(rbhost::kMostPicturePixels) +
-                  " pixels, such as 8192 x 8192");
+        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " +
+                  std::to_string(rbhost::kMostPicturePixels) + " pixels, such as 8192 x 8192");
 }
 
 // The host's new picture, or the program stops saying what it lacked.

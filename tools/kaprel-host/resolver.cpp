@@ -253,7 +253,8 @@ private:
     // Module.Member, as Encodings.ShiftJIS, unless a variable has the module's name.
     bool ResolveModuleMember(ExprPtr &e, const Type *expected) {
         const Expr &module = *e->left;
-        if (module.kind != ExprKind::Name || FindVariable(module.name) || !catalogue_.IsModule(module.name)) return false;
+        if (module.kind != ExprKind::Name || FindVariable(module.name) || !catalogue_.IsModule(module.name))
+            return false;
         std::vector<const Callable *> candidates = catalogue_.ModuleMembers(module.name, e->name);
         if (candidates.empty()) Fail(e->pos, module.name + " has no member " + e->name);
         std::vector<ExprPtr> none;

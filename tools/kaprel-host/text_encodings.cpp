@@ -171,7 +171,8 @@ uint32_t NextShiftJis(const std::string &bytes, size_t &i) {
 void PutShiftJis(uint32_t c, std::string &out) {
     unsigned char form[2];
     int n = c <= 0xFFFF && !(c >= 0xD800 && c <= 0xDFFF) ? PlatformShiftJisForm(c, form) : 0;
-    bool good = (n == 1 && !IsLead(form[0]) && !IsNoCharacter(form[0])) || (n == 2 && IsLead(form[0]) && IsTrail(form[1]));
+    bool good = (n == 1 && !IsLead(form[0]) && !IsNoCharacter(form[0])) ||
+                (n == 2 && IsLead(form[0]) && IsTrail(form[1]));
     if (good && PlatformShiftJisChar(form, n) == c) {
         out.append(reinterpret_cast<const char *>(form), static_cast<size_t>(n));
     } else {
