@@ -53,6 +53,11 @@ void ContributeLocks(Snapshot &snapshot) {
     snapshot.counts["Picture description locks"] = locks;
 }
 
+// Beyond the picture limit, whoever asks.
+bool OverLimit(int32_t width, int32_t height) {
+    return static_cast<int64_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) > kMostPicturePixels;
+}
+
 // A black picture of that size, in place of what p held.
 void Shape(PictureObject *p, int32_t width, int32_t height) {
     p->width = width < 0 ? 0 : width;
@@ -84,6 +89,7 @@ void Paint(PictureObject *p, const std::vector<uint32_t> &pixels) {
 
 PictureObject *MakePicture(int32_t width, int32_t height) {
     AddSnapshotContributor(&ContributeLocks);
+    if (OverLimit(width, height)) return nullptr;
     PictureObject *p = HostNew<PictureObject>();
     if (!p) return nullptr;
     Shape(p, width, height);
@@ -196,6 +202,7 @@ bool ChangePicture(void *picture, int32_t width, int32_t height, const std::vect
     if (!IsLive(picture, Kind::Picture)) return false;
     PictureObject *p = static_cast<PictureObject *>(picture);
     if (p->locks != 0) return false;  // a call is reading it
+    if (OverLimit(width, height)) return false;
     Shape(p, width, height);
     Paint(p, pixels);
     return true;
@@ -225,6 +232,30 @@ std::vector<uint32_t> PicturePixels(const void *picture) {
 
 int PictureLockCount(const void *picture) {
     return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->locks : 0;
+}
+
+namespace {
+
+unsigned char *PixelAt(const void *picture, int32_t x, int32_t y) {
+    if (!IsLive(picture, Kind::Picture)) return nullptr;
+    PictureObject &p = *static_cast<PictureObject *>(const_cast<void *>(picture));
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return nullptr;
+    return p.dib.data() + RowOffset(p, y) + 3 * static_cast<size_t>(x);
+}
+
+}  // namespace
+
+uint32_t PicturePixel(const void *picture, int32_t x, int32_t y) {
+    const unsigned char *at = PixelAt(picture, x, y);
+    return at ? static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[1]) << 8 | at[0] : 0;
+}
+
+void SetPicturePixel(void *picture, int32_t x, int32_t y, uint32_t color) {
+    unsigned char *at = PixelAt(picture, x, y);
+    if (!at) return;
+    at[0] = static_cast<unsigned char>(color);
+    at[1] = static_cast<unsigned char>(color >> 8);
+    at[2] = static_cast<unsigned char>(color >> 16);
 }
 
 void AddPictureServices() {

@@ -198,7 +198,7 @@ Value Interpreter::Eval(const Expr &e) {
 Value Interpreter::Invoke(const Expr &e) {
     const Callable &c = *e.callable;
     std::vector<Value> args = Arguments(e.args);
-    if (!c.owner.empty() && !c.constructor) NeedObject(args[0], e.pos, c.name);
+    if (!c.owner.empty() && !c.constructor && !c.inModule) NeedObject(args[0], e.pos, c.name);
     if (!c.builtin) return CallRoutine(c, args, e.pos);
     Invocation call;
     call.callable = &c;

@@ -250,7 +250,21 @@ private:
         MakeInvoke(*e, chosen, nullptr, std::move(none));
     }
 
+    // Module.Member, as Encodings.ShiftJIS, unless a variable has the module's name.
+    bool ResolveModuleMember(ExprPtr &e, const Type *expected) {
+        const Expr &module = *e->left;
+        if (module.kind != ExprKind::Name || FindVariable(module.name) || !catalogue_.IsModule(module.name))
+            return false;
+        std::vector<const Callable *> candidates = catalogue_.ModuleMembers(module.name, e->name);
+        if (candidates.empty()) Fail(e->pos, module.name + " has no member " + e->name);
+        std::vector<ExprPtr> none;
+        const Callable *chosen = Choose(candidates, none, expected, e->pos, module.name + "." + e->name);
+        MakeInvoke(*e, chosen, nullptr, std::move(none));
+        return true;
+    }
+
     void ResolveMember(ExprPtr &e, const Type *expected) {
+        if (ResolveModuleMember(e, expected)) return;
         ResolveObject(e->left);
         const Type &type = e->left->type;
         if (const PropertyAccess *p = catalogue_.Property(type, e->name)) {
