@@ -20,8 +20,7 @@ std::vector<uint32_t> PicturePixels(const void *picture);  // empty for anything
 int PictureLockCount(const void *picture);  // open "lockPictureDescription"s
 // Gives a picture a new size and pixels (as NewPicture's), as the host's
 // program may between calls; false while its description is locked, beyond
-// kMostPicturePixels or for
-// anything not a live Picture.
+// kMostPicturePixels, or for anything not a live Picture.
 bool ChangePicture(void *picture, int32_t width, int32_t height, const std::vector<uint32_t> &pixels = {});
 // One pixel, read or set in place; 0 and nothing set outside the picture.
 uint32_t PicturePixel(const void *picture, int32_t x, int32_t y);
