@@ -1,5 +1,7 @@
 // The movie controller's component calls: its actions, its movie, and
 // editing on the movie's selection through the scrap.
+#include <cstring>
+
 #include "platform/quicktime/dispatch.h"
 
 namespace qtmodel {
@@ -12,12 +14,15 @@ TimeValue Pinned(const Movie &movie, int64_t time) {
 }
 
 // A time action's record in the movie's units; false when it cannot be had.
-bool TimeOf(Controller &mc, const QTTimeRecord *record, int64_t &time) {
-    if (!record) return false;
-    mc.lastTime = *record;
-    if (!mc.movie || record->scale <= 0) return false;
-    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record->hi)) << 32) | record->lo;
-    time = Rescale(static_cast<int64_t>(bits), record->scale, mc.movie->scale);
+// Parameters lie wherever the caller put them, aligned or not.
+bool TimeOf(Controller &mc, const void *params, int64_t &time) {
+    if (!params) return false;
+    QTTimeRecord record;
+    std::memcpy(&record, params, sizeof record);
+    mc.lastTime = record;
+    if (!mc.movie || record.scale <= 0) return false;
+    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record.hi)) << 32) | record.lo;
+    time = Rescale(static_cast<int64_t>(bits), record.scale, mc.movie->scale);
     return true;
 }
 
@@ -34,7 +39,7 @@ int64_t FrameLength(const Movie &movie) {
 template <typename T>
 intptr_t Fill(T *variable, T value) {
     if (!variable) return kQTParamErr;
-    *variable = value;
+    std::memcpy(variable, &value, sizeof value);
     return kQTNoErr;
 }
 
@@ -48,7 +53,7 @@ intptr_t MCDoAction(Call &c) {
     int64_t time = 0;
     switch (action) {
         case mcActionGoToTime:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->time = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetVolume:
@@ -73,14 +78,14 @@ intptr_t MCDoAction(Call &c) {
             return Fill(static_cast<uint8_t *>(params), uint8_t(mc->palindrome));
         case mcActionSetGrowBoxBounds:
             if (!params) return c.failWith();
-            mc->growBox = *static_cast<const QTRect *>(params);
+            std::memcpy(&mc->growBox, params, sizeof mc->growBox);
             return kQTNoErr;
         case mcActionSetSelectionBegin:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionStart = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetSelectionDuration:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionDuration = static_cast<TimeValue>(time);
             return kQTNoErr;
         case mcActionSetKeysEnabled:
