@@ -16,7 +16,8 @@ namespace {
 // A record as the host read it, to compare with what it holds later.
 struct Kept {
     const void *module;  // null once its library is unloaded
-    std::string image;
+    std::string bytes;   // the record's own
+    std::string image;   // with the texts and tables it points to
 };
 
 struct RegistryState {
@@ -111,16 +112,24 @@ std::string ImageOf(const RBClassRecord *record) {
 }
 
 template <typename Record>
+std::string BytesOf(const Record *record) {
+    std::string bytes;
+    Append(bytes, *record);
+    return bytes;
+}
+
+template <typename Record>
 void Keep(const Record *record) {
-    registry().kept[record] = Kept{registry().currentModule, ImageOf(record)};
+    registry().kept[record] = Kept{registry().currentModule, BytesOf(record), ImageOf(record)};
 }
 
 // Reads a record again; its library's static data must be as registered.
+// What it points to is followed only while its own bytes are unchanged.
 template <typename Record>
 void ReadAgain(const Record *record, const std::string &what) {
     auto it = registry().kept.find(record);
     if (it == registry().kept.end() || !it->second.module) return;
-    if (ImageOf(record) != it->second.image)
+    if (BytesOf(record) != it->second.bytes || ImageOf(record) != it->second.image)
         NoteMisuse("the definition record of " + what + " changed after its registration");
 }
 
