@@ -1,5 +1,7 @@
 // The movie controller's component calls: its actions, its movie, and
 // editing on the movie's selection through the scrap.
+#include <cstring>
+
 #include "platform/quicktime/dispatch.h"
 
 namespace qtmodel {
@@ -13,16 +15,19 @@ TimeValue Pinned(const Movie &movie, int64_t time) {
 
 // A time action's record in the movie's units; false when it cannot be had.
 // A record of the movie's scale on another time base is the caller's fault.
-bool TimeOf(Controller &mc, const QTTimeRecord *record, int64_t &time) {
-    if (!record) return false;
-    mc.lastTime = *record;
-    if (!mc.movie || record->scale <= 0) return false;
-    if (record->base != reinterpret_cast<QTTimeBase>(&mc.movie->timeBase)) {
+// Parameters lie wherever the caller put them, aligned or not.
+bool TimeOf(Controller &mc, const void *params, int64_t &time) {
+    if (!params) return false;
+    QTTimeRecord record;
+    std::memcpy(&record, params, sizeof record);
+    mc.lastTime = record;
+    if (!mc.movie || record.scale <= 0) return false;
+    if (record.base != reinterpret_cast<QTTimeBase>(&mc.movie->timeBase)) {
         NoteMisuse("a time record whose base is not the controller's movie's");
         return false;
     }
-    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record->hi)) << 32) | record->lo;
-    time = Rescale(static_cast<int64_t>(bits), record->scale, mc.movie->scale);
+    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record.hi)) << 32) | record.lo;
+    time = Rescale(static_cast<int64_t>(bits), record.scale, mc.movie->scale);
     return true;
 }
 
@@ -42,7 +47,7 @@ template <typename T>
 intptr_t Fill(Call &c, T value) {
     T *variable = c.output<T>(2);
     if (!variable) return kQTParamErr;
-    *variable = value;
+    std::memcpy(variable, &value, sizeof value);
     return kQTNoErr;
 }
 
@@ -58,7 +63,7 @@ intptr_t MCDoAction(Call &c) {
     int64_t time = 0;
     switch (action) {
         case mcActionGoToTime:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->time = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetVolume:
@@ -83,14 +88,14 @@ intptr_t MCDoAction(Call &c) {
             return FillBoolean(c, mc->palindrome);
         case mcActionSetGrowBoxBounds:
             if (!params) return c.failWith();
-            mc->growBox = *static_cast<const QTRect *>(params);
+            std::memcpy(&mc->growBox, params, sizeof mc->growBox);
             return kQTNoErr;
         case mcActionSetSelectionBegin:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionStart = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetSelectionDuration:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionDuration = static_cast<TimeValue>(time);
             return kQTNoErr;
         case mcActionSetKeysEnabled:

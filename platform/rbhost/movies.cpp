@@ -29,11 +29,10 @@ void Destroy(void *object) {
     HostDelete(static_cast<T *>(object));
 }
 
-// The object behind a reference of a kind, or null; anything else that is
-// not nil is a misuse.
+// The object behind a reference of a kind, or null; anything else, nil
+// included, is a misuse.
 template <typename T>
 T *ObjectOf(void *object, Kind kind, const char *service) {
-    if (!object) return nullptr;
     if (!IsLive(object, kind)) {
         NoteMisuse(std::string(service) + " of something not a live " + KindName(kind));
         return nullptr;
