@@ -159,7 +159,7 @@ ToolRun Wait(const Child &child) {
 
 std::string MakeFolder(const std::string &folder) {
 #ifdef _WIN32
-    _mkdir(folder.c_str());
+    _wmkdir(lang::Utf16(folder).c_str());
 #else
     mkdir(folder.c_str(), 0755);
 #endif
