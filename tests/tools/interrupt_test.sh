@@ -3,7 +3,8 @@
 # Windows program as the console's Ctrl-C) stops a program in an endless
 # loop whose output goes to a file or to a pipe: what it printed is kept, a
 # line says where it stopped, and the exit code is 5. COMMAND runs the tool
-# (under Wine: wine itself, so that the signal reaches the program).
+# (under Wine: the loader of the program's bitness, wine or wine64, so that
+# the signal reaches the program itself and not a process that starts it).
 set -u
 work=$1; shift
 mkdir -p "$work"
@@ -32,12 +33,18 @@ for how in file pipe; do
     done
     [ -f "$work/started" ] || fail "the program never reached its loop"
     kill -INT $pid
+    n=0
+    while kill -0 $pid 2>/dev/null && [ $n -lt 1200 ]; do
+        sleep 0.05
+        n=$((n + 1))
+    done
+    kill -0 $pid 2>/dev/null && { fail "Ctrl-C did not stop the program"; kill -KILL $pid; }
     wait $pid
     code=$?
     [ -n "$reader" ] && wait $reader
     # Wine 8 on a loaded machine now and then dies of SIGSEGV itself as the
     # program's process ends (see cmake/wine-run); the output still tells.
-    if [ $code -eq 139 ] && [ "${1##*/}" = wine ]; then
+    if [ $code -eq 139 ] && [ "${1##*/wine}" != "$1" ]; then
         echo "interrupt_test: Wine was killed by SIGSEGV as the program ended; its output is checked"
     elif [ $code -ne 5 ]; then
         fail "exit code $code, not 5"
