@@ -252,6 +252,7 @@ TEST(Run, MessagesSayWhatToDo) {
     std::string damaged = png;
     damaged.replace(41, 2, "\xFF\xFF");  // the zlib header of the first IDAT chunk's data
     kt::WriteTestFile("damaged.png", damaged);
+    kt::WriteTestFile("cut.bmp", BmpHeader(4, 4) + std::string(44, '\x10'));  // of 48 bytes of pixels
     std::string out = kt::TestOutFolder() + "/";
     const AdviceCase cases[] = {
         {"jpeg", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"photo.jpg\")\n", 1,
@@ -265,6 +266,8 @@ TEST(Run, MessagesSayWhatToDo) {
         {"png_cut_short", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"cut.png\")\n", 1,
          "cut.png: the file is cut short: it ends after " + std::to_string(png.size() / 2) +
              " bytes, before its pixels do\n"},
+        {"bmp_cut_short", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"cut.bmp\")\n", 1,
+         "cut.bmp: the file is cut short: it ends after 98 bytes, before its pixels do\n"},
         {"png_damaged", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"damaged.png\")\n", 1,
          "damaged.png: the file is a damaged PNG file: its pixels do not decode\n"},
         {"movie_left_out", {"KaprelText"}, "Print kpl_REALenterMovies\n", 3,

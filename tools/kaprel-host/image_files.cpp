@@ -56,8 +56,9 @@ std::string CutShort(const std::string &bytes) {
 }
 
 // Whether the file ends before the picture it begins: a PNG before its
-// last chunk (IEND), a BMP before its rows of pixels as its header gives
-// them (uncompressed).
+// last chunk (IEND), an uncompressed BMP before the last byte of its rows
+// of pixels as its header gives them (the last row's padding may be left
+// out).
 bool EndsEarly(const std::string &bytes) {
     if (IsPng(bytes)) {
         for (size_t at = 8; at + 8 <= bytes.size();) {
@@ -74,7 +75,8 @@ bool EndsEarly(const std::string &bytes) {
     uint64_t width = LittleEndian(bytes, 18, 4), bits = LittleEndian(bytes, 28, 2);
     int32_t height = static_cast<int32_t>(LittleEndian(bytes, 22, 4));
     uint64_t rows = height < 0 ? 0 - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
-    return bytes.size() < offset + (width * bits + 31) / 32 * 4 * rows;
+    if (rows == 0) return false;
+    return bytes.size() < offset + (width * bits + 31) / 32 * 4 * (rows - 1) + (width * bits + 7) / 8;
 }
 
 // Why a PNG or BMP file whose header was read did not decode, in the words
@@ -139,6 +141,11 @@ bool ImageSize(const std::string &bytes, int &width, int &height, std::string &p
 bool DecodeImage(const std::string &bytes, Image &image, std::string &problem) {
     int w = 0, h = 0, channels = 0;
     if (!Fits(bytes, problem)) return false;
+    // The decoder would read a BMP's missing rows as black.
+    if (IsBmp(bytes) && EndsEarly(bytes)) {
+        problem = CutShort(bytes);
+        return false;
+    }
     unsigned char *rgb = stbi_load_from_memory(reinterpret_cast<const unsigned char *>(bytes.data()),
                                                static_cast<int>(bytes.size()), &w, &h, &channels, 3);
     if (!rgb) {
