@@ -2,6 +2,10 @@
 // PNG and BMP files, and what they give for bad input.
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/tools/program_test.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/builtins.h"
@@ -161,13 +165,19 @@ TEST_F(MovieBuiltinsTest, MoviesAndPlayersAreTheProgramsOwn) {
     }
 }
 
+// An absolute path is its own AbsolutePath; on Windows one without a drive
+// gains the current one.
 TEST_F(MovieBuiltinsTest, AFolderItemNamesAPath) {
-    std::string path = kt::WriteTestFile("seven-bytes.txt", "1234567");
+    std::string path = kt::WriteTestFile("seven-bytes.txt", "1234567"), absolute = path;
+#ifdef _WIN32
+    char full[4096];
+    absolute = std::string(full, GetFullPathNameA(path.c_str(), sizeof full, full, nullptr));
+#endif
     kt::Outcome o = Run(
         "Dim f As FolderItem = GetFolderItem(Arg(1))\n"
         "Dim g As FolderItem = GetFolderItem(Arg(1) + \".none\")\n"
-        "Print (f.AbsolutePath = Arg(1)) & \" \" & f.Exists & \" \" & f.Length & \" \" & g.Exists & \" \" & g.Length\n",
-        {path});
+        "Print (f.AbsolutePath = Arg(2)) & \" \" & f.Exists & \" \" & f.Length & \" \" & g.Exists & \" \" & g.Length\n",
+        {path, absolute});
     EXPECT_EQ(o.printed, "True True 7 False 0\n") << o.message;
 }
 

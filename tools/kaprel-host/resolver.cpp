@@ -68,7 +68,7 @@ private:
 
     Type NamedType(const std::string &name, Pos pos) {
         Type t = TypeNamed(name);
-        if (t.base == Base::None) Fail(pos, "unknown type " + name + AbsentLibrariesNote());
+        if (t.base == Base::None) Fail(pos, "unknown type " + name + AbsentLibrariesNote("", name));
         return t;
     }
 
@@ -244,7 +244,7 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Globals(e->name);
-        if (candidates.empty()) Fail(e->pos, "unknown name " + e->name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(e->pos, "unknown name " + e->name + AbsentLibrariesNote("", e->name));
         std::vector<ExprPtr> none;
         const Callable *chosen = Choose(candidates, none, expected, e->pos, e->name);
         MakeInvoke(*e, chosen, nullptr, std::move(none));
@@ -276,7 +276,8 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Members(type, e->name);
-        if (candidates.empty()) Fail(e->pos, type.Name() + " has no method or property " + e->name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(e->pos, type.Name() + " has no method or property " + e->name +
+                                           AbsentLibrariesNote(type.Name(), e->name));
         std::vector<ExprPtr> none;
         const Callable *chosen = Choose(candidates, none, expected, e->pos, e->name);
         ExprPtr object = std::move(e->left);
@@ -289,7 +290,7 @@ private:
         if (callee.kind == ExprKind::Name) {
             if (FindVariable(callee.name)) Fail(callee.pos, callee.name + " is a variable, not a method");
             std::vector<const Callable *> candidates = catalogue_.Globals(callee.name);
-            if (candidates.empty()) Fail(callee.pos, "unknown method " + callee.name + AbsentLibrariesNote());
+            if (candidates.empty()) Fail(callee.pos, "unknown method " + callee.name + AbsentLibrariesNote("", callee.name));
             const Callable *chosen = Choose(candidates, e->args, expected, callee.pos, callee.name);
             MakeInvoke(*e, chosen, nullptr, std::move(e->args));
             return;
@@ -308,7 +309,8 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Members(type, callee.name);
-        if (candidates.empty()) Fail(callee.pos, type.Name() + " has no method or property " + callee.name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(callee.pos, type.Name() + " has no method or property " +
+                                           callee.name + AbsentLibrariesNote(type.Name(), callee.name));
         const Callable *chosen = Choose(candidates, e->args, expected, callee.pos, callee.name);
         ExprPtr object = std::move(callee.left);
         MakeInvoke(*e, chosen, std::move(object), std::move(e->args));
