@@ -211,7 +211,7 @@ int PictureLockCount(const void *picture) {
 void AddPictureServices() {
     AddSnapshotContributor(&ContributeLocks);
 #ifndef _WIN32
-    CountPlatformObjects();  // Windows' process heap is counted only from before a test on
+    CountPlatformObjects();
 #endif
     AddServiceFn("lockPictureDescription", &LockDescriptionService);
     AddServiceFn("unlockPictureDescription", &UnlockDescriptionService);
