@@ -31,7 +31,8 @@ KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
 // into a buffer reads one row fewer than asked and says so, as Windows may;
 // 0 clears.
 KAPREL_WIN32_API void KaprelShortenGetDIBits(int n);
-// Calls of the named function since the library was loaded.
+// Calls of the named function since the library was loaded ("GetDIBits
+// into a buffer": the calls of GetDIBits that read rows).
 KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);
 
 // Calls that break Windows' rules: an unknown or stale handle, an unlock

@@ -26,8 +26,10 @@ const Function kFirstCountedOnly = kGlobalFree;  // from here on: never failed
 
 int calls[kFunctions];
 int failAt[kFunctions];  // the call number that fails, 0 for none
-int shortAt = 0;         // the GetDIBits into a buffer that reads one row fewer
+// GetDIBits into a buffer, as a count of its own: the one made to read a row short.
+const char kRowReads[] = "GetDIBits into a buffer";
 int rowReads = 0;
+int shortAt = 0;
 int screenBits = 0;      // 0: the screen's own
 
 struct Live {
@@ -375,6 +377,7 @@ void KaprelShortenGetDIBits(int n) {
 
 int KaprelMemoryGdiCalls(const char *function) {
     HookModules();
+    if (function && std::strcmp(function, kRowReads) == 0) return rowReads;
     int f = Named(function);
     return f < kFunctions ? calls[f] : 0;
 }

@@ -25,7 +25,8 @@ void KaprelFailMemoryGdiCall(const char *function, int n);
 // reads rows into a buffer reads one row fewer than asked and says so, as
 // Windows may; 0 clears.
 void KaprelShortenGetDIBits(int n);
-// Calls of the named function by the plug-ins since the first control used.
+// Calls of the named function by the plug-ins since the first control used
+// ("GetDIBits into a buffer": the calls of GetDIBits that read rows).
 int KaprelMemoryGdiCalls(const char *function);
 // The depth a plug-in is told the screen has (1, 8, 16, 24 or 32; the
 // screen's own at start). FALSE for any other depth, and while KaprelSurface
