@@ -198,9 +198,10 @@ protected:
                     EXPECT_TRUE(used.count(item.first)) << "looked up " << item.first << " and never called it";
             }
         }
-        for (const auto &item : rbhost::Lookups())
-            if (rbhost::Knows(item.first))  // one the host lacks is asked for again at every call
-                EXPECT_EQ(item.second, 1) << name << " looked up " << item.first << " more than once";
+        for (const auto &item : rbhost::Lookups()) {
+            if (!rbhost::Knows(item.first)) continue;  // one the host lacks is asked for again at every call
+            EXPECT_EQ(item.second, 1) << name << " looked up " << item.first << " more than once";
+        }
         rbhost::UnloadPlugin(library);
         rbhost::ClearRegistry();
     }
