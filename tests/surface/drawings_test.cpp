@@ -279,14 +279,15 @@ TEST_F(DrawingsTest, AReadBackThatFailsOrFallsShortGivesNilAndLeavesNothing) {
     for (const auto &d : kDepths) {
         SCOPED_TRACE(std::to_string(d.depth) + " bits");
         kt::ScreenDepth screen(d.depth);
-        for (const auto &[point, expected] :
+        for (const auto &sweep :
              {std::make_pair(kt::Win32Point("GetDIBits"), d.failures), std::make_pair(shortRead, d.shortReads)}) {
+            const kt::FailurePoint &point = sweep.first;
             void *result = nullptr;
             int struck = kt::SweepAllocationFailures(
                 [&] { rbhost::Release(result = st::OnPicture<void *>(st::kChangeRGBtoBGR, P())); },
                 [&](const kt::FailurePoint &, int n) { EXPECT_EQ(result, nullptr) << point.name << " " << n; },
                 {point});
-            EXPECT_EQ(struck, expected) << point.name;
+            EXPECT_EQ(struck, sweep.second) << point.name;
         }
     }
 }
