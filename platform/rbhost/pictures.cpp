@@ -261,7 +261,7 @@ void SetPicturePixel(void *picture, int32_t x, int32_t y, uint32_t color) {
 void AddPictureServices() {
     AddSnapshotContributor(&ContributeLocks);
 #ifndef _WIN32
-    CountPlatformObjects();  // Windows' process heap is counted only from before a test on
+    CountPlatformObjects();
 #endif
     AddServiceFn("lockPictureDescription", &LockDescriptionService);
     AddServiceFn("unlockPictureDescription", &UnlockDescriptionService);

@@ -16,6 +16,10 @@ namespace rbhost {
 
 // The resolver handed to REALPluginMain.
 extern "C" void *Resolve(const char *serviceName);
+// How often each service was looked up through it since the last clear
+// (not cleared by a reset, so that a test can count over a library's load).
+const std::map<std::string, int> &Lookups();
+void ClearLookups();
 
 // --- services -------------------------------------------------------------
 

@@ -30,11 +30,11 @@ void SetPicturePixel(void *picture, int32_t x, int32_t y, uint32_t color);
 void *NewMemoryBlock(const std::string &bytes);
 std::string MemoryBlockBytes(const void *block);
 
-// Puts the platform's live global blocks, GDI objects and device contexts
-// into every snapshot, as far as the platform can tell them. The project's
-// Win32 is counted from the host's first service on; under Windows, where
-// only the process heap's blocks can be counted and a count taken in the
-// middle of a test would be wrong, a test calls this before its baseline.
+#ifndef _WIN32
+// Puts the project's Win32's live global blocks, GDI objects and device
+// contexts into every snapshot, from the host's first service on. (Windows
+// cannot tell them: see tests/support/import_hooks.h.)
 void CountPlatformObjects();
+#endif
 
 }  // namespace rbhost

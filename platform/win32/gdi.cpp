@@ -452,6 +452,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
     uint64_t sizeImage = static_cast<uint64_t>(l.stride) * static_cast<uint64_t>(l.height);
     info->bmiHeader.biSizeImage = static_cast<DWORD>(sizeImage);
     if (!bits) return 1;
+    if (lines > 0 && CallFails("GetDIBits into a buffer")) --lines;  // a planned short read
     int written = 0;
     for (UINT i = 0; i < lines; ++i) {
         uint64_t scan = static_cast<uint64_t>(start) + i;

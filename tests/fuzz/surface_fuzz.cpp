@@ -11,6 +11,7 @@
 #include "platform/win32/win32_controls.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/argument_slots.h"
+#include "tests/support/import_hooks.h"
 #include "tests/support/surface_declarations.h"
 
 namespace {
@@ -228,7 +229,11 @@ void CheckResult(Method m, void *result, const Promise &p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::LoadLibraryOnce("KaprelSurface");
+#ifdef _WIN32
+    static bool counting = (kt::CountHookedObjects(), true);
+#else
     static bool counting = (rbhost::CountPlatformObjects(), true);
+#endif
     (void)counting;
     rbhost::ResetForTest();
     fuzz::Input in(data, size);

@@ -58,9 +58,6 @@ void MembersTest::SetUp() {
     qt->Reset();
     kt::Library("KaprelMovie");
     kt::CountPlatformObjects();
-    // Under Windows the C runtime keeps the blocks it makes when it first
-    // formats a Double, on the process heap where global memory is counted.
-    SCOPED_TRACE(0.5);
     kt::HostTest::SetUp();
 }
 

@@ -70,11 +70,6 @@ private:
 std::string Bytes(std::initializer_list<int> values);
 std::string Hex(const std::string &bytes);
 
-// A snapshot to compare with `expected`: one that differs is taken again, a
-// millisecond apart, until two in a row agree, so that heap blocks another
-// thread of the process holds for a moment (under Wine) do not count.
-rbhost::Snapshot SettledSnapshot(const rbhost::Snapshot &expected);
-
 // Resets the stand-in before each test and checks after it that only what
 // the test itself still holds survives, and that the host saw no misuse.
 class HostTest : public ::testing::Test {

@@ -126,9 +126,6 @@ class DifferentialTest : public st::SurfaceTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         rbhost::Knows("newMemoryBlock");  // the service table, before the baseline
-        // Under Windows the C runtime's first formatting of a Double keeps
-        // blocks on the process heap, where global memory is counted.
-        SCOPED_TRACE(std::to_string(0.5));
         st::SurfaceTest::SetUp();
         depth_.emplace(GetParam());  // once the library is loaded, to which the depth is told
     }
