@@ -89,6 +89,7 @@ bool VisitField(void *handle, int32_t field, Visit visit) {
                 case kQTFieldCreationTime: return visit(t.created);
                 case kQTFieldModificationTime: return visit(t.modified);
                 case kQTFieldUsage: return visit(t.usage);
+                case kQTFieldHasMedia: return visit(t.hasMedia);
                 case kQTFieldVolume: return visit(t.volume);
             }
             return false;
@@ -229,6 +230,7 @@ const QTStandInControl kControl = {
     &Misuse,
     &ClearMisuses,
     &RecordCalls,
+    &PlanUnfilledOutputs,
 };
 
 }  // namespace

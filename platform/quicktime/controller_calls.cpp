@@ -1,5 +1,7 @@
 // The movie controller's component calls: its actions, its movie, and
 // editing on the movie's selection through the scrap.
+#include <cstring>
+
 #include "platform/quicktime/dispatch.h"
 
 namespace qtmodel {
@@ -12,12 +14,20 @@ TimeValue Pinned(const Movie &movie, int64_t time) {
 }
 
 // A time action's record in the movie's units; false when it cannot be had.
-bool TimeOf(Controller &mc, const QTTimeRecord *record, int64_t &time) {
-    if (!record) return false;
-    mc.lastTime = *record;
-    if (!mc.movie || record->scale <= 0) return false;
-    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record->hi)) << 32) | record->lo;
-    time = Rescale(static_cast<int64_t>(bits), record->scale, mc.movie->scale);
+// A record of the movie's scale on another time base is the caller's fault.
+// Parameters lie wherever the caller put them, aligned or not.
+bool TimeOf(Controller &mc, const void *params, int64_t &time) {
+    if (!params) return false;
+    QTTimeRecord record;
+    std::memcpy(&record, params, sizeof record);
+    mc.lastTime = record;
+    if (!mc.movie || record.scale <= 0) return false;
+    if (record.base != reinterpret_cast<QTTimeBase>(&mc.movie->timeBase)) {
+        NoteMisuse("a time record whose base is not the controller's movie's");
+        return false;
+    }
+    uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(record.hi)) << 32) | record.lo;
+    time = Rescale(static_cast<int64_t>(bits), record.scale, mc.movie->scale);
     return true;
 }
 
@@ -31,12 +41,17 @@ int64_t FrameLength(const Movie &movie) {
     return 0;
 }
 
+// A get action's variable, at params; a call planned to leave it writes
+// nothing there.
 template <typename T>
-intptr_t Fill(T *variable, T value) {
+intptr_t Fill(Call &c, T value) {
+    T *variable = c.output<T>(2);
     if (!variable) return kQTParamErr;
-    *variable = value;
+    std::memcpy(variable, &value, sizeof value);
     return kQTNoErr;
 }
+
+intptr_t FillBoolean(Call &c, bool value) { return Fill(c, value ? TrueByte() : uint8_t(0)); }
 
 intptr_t MCDoAction(Call &c) {
     Controller *mc = c.controller(0);
@@ -48,14 +63,14 @@ intptr_t MCDoAction(Call &c) {
     int64_t time = 0;
     switch (action) {
         case mcActionGoToTime:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->time = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetVolume:
             mc->volume = static_cast<int16_t>(c.raw(2));  // the number in params, as the controller reads it
             return kQTNoErr;
         case mcActionGetVolume:
-            return Fill(static_cast<int16_t *>(params), mc->volume);
+            return Fill(c, mc->volume);
         case mcActionStep:
             mc->lastStep = static_cast<int32_t>(c.raw(2));
             if (mc->movie)
@@ -65,34 +80,34 @@ intptr_t MCDoAction(Call &c) {
             mc->looping = params != nullptr;
             return kQTNoErr;
         case mcActionGetLooping:
-            return Fill(static_cast<uint8_t *>(params), uint8_t(mc->looping));
+            return FillBoolean(c, mc->looping);
         case mcActionSetLoopIsPalindrome:
             mc->palindrome = params != nullptr;
             return kQTNoErr;
         case mcActionGetLoopIsPalindrome:
-            return Fill(static_cast<uint8_t *>(params), uint8_t(mc->palindrome));
+            return FillBoolean(c, mc->palindrome);
         case mcActionSetGrowBoxBounds:
             if (!params) return c.failWith();
-            mc->growBox = *static_cast<const QTRect *>(params);
+            std::memcpy(&mc->growBox, params, sizeof mc->growBox);
             return kQTNoErr;
         case mcActionSetSelectionBegin:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionStart = Pinned(*mc->movie, time);
             return kQTNoErr;
         case mcActionSetSelectionDuration:
-            if (!TimeOf(*mc, static_cast<const QTTimeRecord *>(params), time)) return c.failWith();
+            if (!TimeOf(*mc, params, time)) return c.failWith();
             mc->movie->selectionDuration = static_cast<TimeValue>(time);
             return kQTNoErr;
         case mcActionSetKeysEnabled:
             mc->keysEnabled = params != nullptr;
             return kQTNoErr;
         case mcActionGetKeysEnabled:
-            return Fill(static_cast<uint8_t *>(params), uint8_t(mc->keysEnabled));
+            return FillBoolean(c, mc->keysEnabled);
         case mcActionSetPlaySelection:
             mc->playSelection = params != nullptr;
             return kQTNoErr;
         case mcActionGetPlaySelection:
-            return Fill(static_cast<uint8_t *>(params), uint8_t(mc->playSelection));
+            return FillBoolean(c, mc->playSelection);
         default:
             return kQTNoErr;  // actions this controller does not know are ignored
     }
@@ -116,7 +131,7 @@ intptr_t MCMovieChanged(Call &c) {
 
 intptr_t MCGetCurrentTime(Call &c) {
     Controller *mc = c.controller(0);
-    TimeScale *scale = c.pointer<TimeScale>(1);
+    TimeScale *scale = c.output<TimeScale>(1);
     if (!mc) return 0;
     if (!mc->movie) return c.fail();
     if (scale) *scale = mc->movie->scale;
@@ -222,7 +237,7 @@ int32_t InfoOf(const Controller &mc) {
 
 intptr_t MCGetControllerInfo(Call &c) {
     Controller *mc = c.controller(0);
-    int32_t *flags = c.pointer<int32_t>(1);
+    int32_t *flags = c.output<int32_t>(1);
     if (!mc) return kQTParamErr;
     if (!flags) return c.failWith();
     *flags = InfoOf(*mc);

@@ -25,6 +25,7 @@ struct Call {
     const intptr_t *args = nullptr;  // a component call's instance first
     int32_t argc = 0;
     int32_t error = kQTNoErr;  // what GetMoviesError reports next
+    bool leavesOutputs = false;  // planned: out-parameters the toolkit may leave are not written
 
     intptr_t raw(int i) const { return args[i]; }
     int16_t i16(int i);
@@ -35,6 +36,15 @@ struct Call {
     template <typename T>
     T *pointer(int i) const {
         return reinterpret_cast<T *>(args[i]);
+    }
+    // An out-parameter that QuickTime may leave as the caller preset it:
+    // the caller's own, or, in a call planned to leave it, somewhere else
+    // (null stays null).
+    template <typename T>
+    T *output(int i) const {
+        static T elsewhere;
+        T *given = pointer<T>(i);
+        return given && leavesOutputs ? &elsewhere : given;
     }
 
     // Null or not live: kQTParamErr, and a misuse for a handle not live.
@@ -123,10 +133,15 @@ const std::vector<Row> &ControllerRows();
 const std::vector<Row> &DrawingRows();
 const std::vector<Row> &FileRows();
 
+// The byte a Boolean that QuickTime fills reads as when true: never 0, and
+// not always 1 (QuickTime's Booleans are bytes, any of them but 0 true).
+uint8_t TrueByte();
+
 // The dispatcher's own state, for GetMoviesError and the control interface.
 int32_t LastError();
 void ResetDispatch();
 void PlanFailure(uint32_t selector, int32_t n, int32_t error, bool doTheWork);
+void PlanUnfilledOutputs(uint32_t selector, int32_t n);
 int32_t CallsOf(uint32_t selector);
 const std::vector<QTStandInCall> &CallLog();
 void ClearCallLog();

@@ -21,6 +21,8 @@ struct DispatchState {
     int32_t lastError = kQTNoErr;
     std::map<uint32_t, int32_t> calls;
     std::map<uint32_t, Plan> plans;
+    std::map<uint32_t, int32_t> unfilledAt;  // the call number that leaves its outputs
+    uint32_t trueBytes = 0;  // Booleans filled true so far
     std::vector<QTStandInCall> log;
     bool recording = true;
 };
@@ -80,8 +82,13 @@ intptr_t Run(const Row &row, const intptr_t *args, int32_t argc) {
     call.selector = row.selector;
     call.args = args;
     call.argc = argc;
+    auto unfilled = s.unfilledAt.find(row.selector);
+    if (unfilled != s.unfilledAt.end() && unfilled->second == number) {
+        call.leavesOutputs = true;
+        s.unfilledAt.erase(unfilled);
+    }
     intptr_t result = row.routine(call);
-    if (row.selector != kQTGetMoviesError) s.lastError = strikes ? struck.error : call.error;
+    s.lastError = strikes ? struck.error : call.error;  // GetMoviesError too: reading it clears it
     return result;
 }
 
@@ -187,6 +194,11 @@ Picture *Call::picture(int i) { return Handle<Picture>(*this, i, Kind::Picture);
 
 // --- the dispatcher's state for the control interface -------------------------
 
+uint8_t TrueByte() {
+    static const uint8_t kTrue[] = {0x80, 1, 0xFF, 2};
+    return kTrue[state().trueBytes++ % sizeof kTrue];
+}
+
 int32_t LastError() { return state().lastError; }
 
 void ResetDispatch() {
@@ -194,6 +206,8 @@ void ResetDispatch() {
     s.lastError = kQTNoErr;
     s.calls.clear();
     s.plans.clear();
+    s.unfilledAt.clear();
+    s.trueBytes = 0;
     s.log.clear();
     s.recording = true;
 }
@@ -205,6 +219,15 @@ void PlanFailure(uint32_t selector, int32_t n, int32_t error, bool doTheWork) {
         return;
     }
     s.plans[selector] = Plan{s.calls[selector] + n, error, doTheWork};
+}
+
+void PlanUnfilledOutputs(uint32_t selector, int32_t n) {
+    DispatchState &s = state();
+    if (n <= 0) {
+        s.unfilledAt.erase(selector);
+        return;
+    }
+    s.unfilledAt[selector] = s.calls[selector] + n;
 }
 
 int32_t CallsOf(uint32_t selector) {

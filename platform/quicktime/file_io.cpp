@@ -20,9 +20,14 @@ namespace {
 constexpr uint64_t kMostMovieAtom = 64u << 20;
 constexpr long kMostFile = 0x7FFFFFFF;
 constexpr int16_t kMostFileRef = 0x7FFF;
+// References are handed out from here on, a stride apart, so that a caller
+// that guesses one (the lowest free number, say) is found out.
+constexpr int16_t kFirstFileRef = 0x29;
+constexpr int16_t kFileRefStride = 0x13;
 
 struct FileState {
     std::map<int16_t, OpenFile> open;
+    int16_t nextRef = kFirstFileRef;
     std::map<std::string, OSType> creators;
 };
 
@@ -108,13 +113,16 @@ int32_t CreateEmptyFile(const std::string &path, bool replace, OSType creator) {
 int32_t OpenFileRef(const std::string &path, bool writable, int16_t &ref) {
     bool directory = false;
     if (Exists(path, &directory) && directory) return kQTPermErr;
-    int16_t free = 1;
-    while (free < kMostFileRef && state().open.count(free)) ++free;
-    if (state().open.count(free)) return kQTTmfoErr;
+    int16_t free = state().nextRef;
+    for (int tried = 1; state().open.count(free); ++tried) {
+        if (tried == kMostFileRef) return kQTTmfoErr;
+        free = free == kMostFileRef ? 1 : static_cast<int16_t>(free + 1);
+    }
     std::FILE *f = std::fopen(path.c_str(), writable ? "r+b" : "rb");
     if (!f) return LastFileError();
     state().open[free] = OpenFile{path, f, writable};
     ref = free;
+    state().nextRef = free > kMostFileRef - kFileRefStride ? 1 : static_cast<int16_t>(free + kFileRefStride);
     return kQTNoErr;
 }
 
@@ -136,6 +144,7 @@ int32_t OpenFileCount() { return static_cast<int32_t>(state().open.size()); }
 void CloseAllFiles() {
     for (auto &item : state().open) std::fclose(item.second.file);
     state().open.clear();
+    state().nextRef = kFirstFileRef;
 }
 
 OSType CreatorOf(const std::string &path) {

@@ -33,7 +33,7 @@ intptr_t MediaGSetVolume(Call &c) {
 
 intptr_t MediaGetEffectiveVolume(Call &c) {
     MediaHandler *h = c.handler(0);
-    int16_t *volume = c.pointer<int16_t>(1);
+    int16_t *volume = c.output<int16_t>(1);
     if (!h) return kQTParamErr;
     if (!volume) return c.failWith();
     *volume = static_cast<int16_t>(int32_t(h->volume) * h->media->track->volume / 256);
@@ -43,7 +43,7 @@ intptr_t MediaGetEffectiveVolume(Call &c) {
 intptr_t MediaGetSoundBalance(Call &c) {
     intptr_t result;
     MediaHandler *h = SoundHandler(c, result);
-    int16_t *balance = c.pointer<int16_t>(1);
+    int16_t *balance = c.output<int16_t>(1);
     if (!h) return result;
     if (!balance) return c.failWith();
     *balance = h->balance;
@@ -62,8 +62,8 @@ intptr_t MediaSetSoundBalance(Call &c) {
 intptr_t MediaGetSoundBassAndTreble(Call &c) {
     intptr_t result;
     MediaHandler *h = SoundHandler(c, result);
-    int16_t *bass = c.pointer<int16_t>(1);
-    int16_t *treble = c.pointer<int16_t>(2);
+    int16_t *bass = c.output<int16_t>(1);
+    int16_t *treble = c.output<int16_t>(2);
     if (!h) return result;
     if (!bass || !treble) return c.failWith();
     *bass = h->bass;

@@ -57,6 +57,7 @@ struct Media {
 
 struct Track {
     Movie *movie = nullptr;
+    bool hasMedia = true;  // false: GetTrackMedia gives none
     int16_t volume = 256;
     bool enabled = true;
     int32_t usage = 0;

@@ -17,6 +17,12 @@
  *   balance, bass and treble, others give QT_BAD_COMPONENT_SELECTOR for them.
  *   The effective volume is handler volume x track volume / 256.
  * - A movie with an empty box has no pictures (null, kQTParamErr).
+ * - A controller fills a get action's Boolean with a byte that is not
+ *   always 1 when true (0x80, 1, 0xFF, 2 in turn from Reset on).
+ * - A time action's record must carry the controller's movie's time base;
+ *   another base is refused (kQTParamErr) and noted as a misuse.
+ * - Every call sets the error GetMoviesError reports next, GetMoviesError
+ *   itself included: reading it leaves 0.
  * - A controller edits its movie's selection when editing is enabled. The
  *   scrap holds one movie of its own (not counted as live).
  * - Null handles give kQTParamErr; a handle that is not live is noted as a
@@ -34,7 +40,7 @@ extern "C" {
 #endif
 
 #define QT_STANDIN_CONTROL_ENTRY "KaprelQuickTimeStandInControl"
-#define QT_STANDIN_CONTROL_VERSION 2
+#define QT_STANDIN_CONTROL_VERSION 3
 
 /* What the sound calls give on a media that is not sound. */
 #define QT_BAD_COMPONENT_SELECTOR ((int32_t)0x80008002)
@@ -85,6 +91,7 @@ enum QTStandInField {
     kQTFieldVolume = 6,           /* movie: the preferred volume; controller: its volume */
     /* track */
     kQTFieldUsage = 10,
+    kQTFieldHasMedia = 11,           /* 0: GetTrackMedia gives none (the track still plays); 1 at first */
     /* media */
     kQTFieldMediaType = 20,
     /* controller */
@@ -171,6 +178,13 @@ typedef struct {
     /* Calls are logged unless this is given 0 (which clears the log); counts
      * and planned failures work either way. On at load and after Reset. */
     void (*RecordCalls)(int32_t on);
+
+    /* The n-th call of a selector from now does its work and gives its
+     * result but writes none of the out-parameters that QuickTime may leave
+     * as the caller preset them: a get action's variable, MCGetCurrentTime's
+     * scale, MCGetControllerInfo's flags, a media handler's values and the
+     * media type of GetMediaHandlerDescription. n 0 clears. */
+    void (*LeaveOutputs)(uint32_t selector, int32_t n);
 } QTStandInControl;
 
 typedef const QTStandInControl *(*QTStandInControlEntry)(void);

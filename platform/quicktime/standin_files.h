@@ -14,7 +14,9 @@
  *   24-bit RGB (red = the frame's tag, green = x, blue = y, top row first),
  *   sound as 16-bit big-endian mono silence, one sample per media unit.
  * - The creator code each file was last created with here is kept, as
- *   QuickTime for Windows keeps no creator in the file. */
+ *   QuickTime for Windows keeps no creator in the file.
+ * - File references are handed out a stride apart, never the lowest free
+ *   number; Reset starts them again where they start at load. */
 #ifndef KAPREL_QUICKTIME_STANDIN_FILES_H
 #define KAPREL_QUICKTIME_STANDIN_FILES_H
 

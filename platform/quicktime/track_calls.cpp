@@ -14,7 +14,7 @@ intptr_t GetTrackDuration(Call &c) {
 
 intptr_t GetTrackMedia(Call &c) {
     Track *t = c.track(0);
-    return t ? reinterpret_cast<intptr_t>(&t->media) : 0;
+    return t && t->hasMedia ? reinterpret_cast<intptr_t>(&t->media) : 0;
 }
 
 intptr_t SetMediaTimeScale(Call &c) {
@@ -34,7 +34,7 @@ intptr_t GetMediaDuration(Call &c) {
 // The creator name is a length byte and the text, as QuickTime writes it.
 intptr_t GetMediaHandlerDescription(Call &c) {
     Media *m = c.media(0);
-    OSType *type = c.pointer<OSType>(1);
+    OSType *type = c.output<OSType>(1);
     uint8_t *creatorName = c.pointer<uint8_t>(2);
     OSType *manufacturer = c.pointer<OSType>(3);
     if (!m) return 0;

@@ -41,10 +41,15 @@ void Retain(const void *object);
 
 std::string Hex(const void *p);
 
-// The memory of everything the host hands out: objects, String buffers,
-// MemoryBlock bytes, instances. Zero-filled; null when there is no room.
+// The memory of the objects and instances the host hands out. Zero-filled;
+// null when there is no room. Freeing what it never handed out is a misuse.
 void *HostAllocate(size_t bytes);
 void HostFree(void *bytes);
+// Bytes that a plug-in reads by address (a String's buffer, a MemoryBlock's
+// bytes): the page after the last one has no access. Contents undefined;
+// null when there is no room.
+void *HostAllocateAtPageEnd(size_t bytes);
+void HostFreeAtPageEnd(void *bytes);
 template <typename T>
 T *HostNew() {
     void *p = HostAllocate(sizeof(T));
@@ -57,7 +62,9 @@ void HostDelete(T *object) {
     HostFree(object);
 }
 
-// Registrations that follow belong to this library.
-void BeginLibrary(const std::string &name);
+// Registrations that follow belong to this library, loaded as `module`.
+void BeginLibrary(const std::string &name, const void *module);
+// The module is unloaded: its records are no longer read.
+void ForgetRecordsOf(const void *module);
 
 }  // namespace rbhost

@@ -1,5 +1,7 @@
 // Opens a built library through the platform's loader and calls its
 // REALPluginMain with this host's resolver.
+#include <map>
+
 #include "platform/rbhost/internal.h"
 #include "platform/win32/win32.h"
 
@@ -12,6 +14,13 @@ namespace rbhost {
 namespace {
 
 typedef void (*PluginMain)(void *(*resolver)(const char *));
+
+// Loads of each module not yet matched by an unload: at none the module is
+// gone, and the definition records in it with it.
+std::map<const void *, int> &loads() {
+    static std::map<const void *, int> n;
+    return n;
+}
 
 #ifdef _WIN32
 const char kSeparator = '\\';
@@ -74,13 +83,19 @@ LoadedLibrary LoadPlugin(const std::string &path) {
     }
     library.module = module;
     library.name = BaseName(path);
-    BeginLibrary(library.name);
+    ++loads()[module];
+    BeginLibrary(library.name, module);
     reinterpret_cast<PluginMain>(reinterpret_cast<void *>(entry))(&Resolve);
     return library;
 }
 
 void UnloadPlugin(LoadedLibrary &library) {
-    if (library.module) FreeLibrary(static_cast<HMODULE>(library.module));
+    if (!library.module) return;
+    if (--loads()[library.module] <= 0) {
+        loads().erase(library.module);
+        ForgetRecordsOf(library.module);
+    }
+    FreeLibrary(static_cast<HMODULE>(library.module));
     library.module = nullptr;
 }
 

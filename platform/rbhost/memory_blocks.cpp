@@ -1,4 +1,5 @@
 // MemoryBlocks: zero-filled bytes of a fixed size, one reference at birth.
+// The bytes end against a page with no access: a block has no slack.
 #include <cstring>
 
 #include "platform/rbhost/internal.h"
@@ -9,20 +10,22 @@ namespace {
 
 struct MemoryBlockObject {
     int32_t size;
-    unsigned char *bytes;  // never null, even for 0 bytes
+    unsigned char *bytes;  // never null, even for 0 bytes (then the page with no access)
 };
 
 void DestroyMemoryBlock(void *object) {
     MemoryBlockObject *b = static_cast<MemoryBlockObject *>(object);
-    HostFree(b->bytes);
+    HostFreeAtPageEnd(b->bytes);
     HostDelete(b);
 }
 
 MemoryBlockObject *MakeMemoryBlock(int32_t size) {
-    unsigned char *bytes = static_cast<unsigned char *>(HostAllocate(size > 0 ? static_cast<size_t>(size) : 1));
+    size_t count = size > 0 ? static_cast<size_t>(size) : 0;
+    unsigned char *bytes = static_cast<unsigned char *>(HostAllocateAtPageEnd(count));
+    if (bytes) std::memset(bytes, 0, count);
     MemoryBlockObject *b = bytes ? HostNew<MemoryBlockObject>() : nullptr;
     if (!b) {
-        HostFree(bytes);
+        HostFreeAtPageEnd(bytes);
         NoteShortfall("a MemoryBlock", size);
         return nullptr;
     }

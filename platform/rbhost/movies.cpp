@@ -29,11 +29,10 @@ void Destroy(void *object) {
     HostDelete(static_cast<T *>(object));
 }
 
-// The object behind a reference of a kind, or null; anything else that is
-// not nil is a misuse.
+// The object behind a reference of a kind, or null; anything else, nil
+// included, is a misuse.
 template <typename T>
 T *ObjectOf(void *object, Kind kind, const char *service) {
-    if (!object) return nullptr;
     if (!IsLive(object, kind)) {
         NoteMisuse(std::string(service) + " of something not a live " + KindName(kind));
         return nullptr;
@@ -90,6 +89,17 @@ void *NewFolderItem(const std::string &path) {
     f->path = path;
     EnterObject(f, Kind::FolderItem, &Destroy<FolderItemObject>);
     return f;
+}
+
+void SetMovieMovie(const void *movie, void *quickTimeMovie) {
+    MovieObject *m = ObjectOf<MovieObject>(const_cast<void *>(movie), Kind::Movie, "SetMovieMovie");
+    if (m) m->quickTimeMovie = quickTimeMovie;
+}
+
+void SetMoviePlayerController(const void *player, void *movieController) {
+    MoviePlayerObject *p =
+        ObjectOf<MoviePlayerObject>(const_cast<void *>(player), Kind::MoviePlayer, "SetMoviePlayerController");
+    if (p) p->movieController = movieController;
 }
 
 void SetEnterMoviesAnswer(int32_t answer) { enterMoviesAnswer = answer; }

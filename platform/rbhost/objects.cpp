@@ -31,7 +31,10 @@ const Kind kAllKinds[] = {Kind::String, Kind::Picture, Kind::MemoryBlock, Kind::
 
 void UnlockObjectService(void *object) {
     LogCall("REALUnlockObject", object);
-    if (!object) return;
+    if (!object) {
+        NoteMisuse("REALUnlockObject of nil");
+        return;
+    }
     Release(object);
 }
 

@@ -1,7 +1,8 @@
 // Pictures: 24-bit pixels with description locks, held as a packed DIB, as a
 // host that keeps its pictures as bitmaps holds them ready to draw; drawn into
 // a device context through the platform's StretchDIBits, built from packed
-// DIBs. A picture does not change after it is made.
+// DIBs. A test may change a picture's size and pixels between calls, as the
+// host's program may draw on it or make it anew.
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -52,10 +53,13 @@ void ContributeLocks(Snapshot &snapshot) {
     snapshot.counts["Picture description locks"] = locks;
 }
 
-PictureObject *MakePicture(int32_t width, int32_t height) {
-    AddSnapshotContributor(&ContributeLocks);
-    PictureObject *p = HostNew<PictureObject>();
-    if (!p) return nullptr;
+// Beyond the picture limit, whoever asks.
+bool OverLimit(int32_t width, int32_t height) {
+    return static_cast<int64_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) > kMostPicturePixels;
+}
+
+// A black picture of that size, in place of what p held.
+void Shape(PictureObject *p, int32_t width, int32_t height) {
     p->width = width < 0 ? 0 : width;
     p->height = height < 0 ? 0 : height;
     p->stride = ((static_cast<size_t>(p->width) * 24 + 31) / 32) * 4;
@@ -68,6 +72,27 @@ PictureObject *MakePicture(int32_t width, int32_t height) {
     header.biBitCount = 24;
     header.biCompression = BI_RGB;
     std::memcpy(p->dib.data(), &header, sizeof header);
+}
+
+// Pixels 0x00RRGGBB row by row from the top; those not given stay as they are.
+void Paint(PictureObject *p, const std::vector<uint32_t> &pixels) {
+    size_t i = 0;
+    for (int32_t y = 0; y < p->height; ++y) {
+        unsigned char *row = p->dib.data() + RowOffset(*p, y);
+        for (int32_t x = 0; x < p->width && i < pixels.size(); ++x, ++i) {
+            row[3 * x] = static_cast<unsigned char>(pixels[i]);
+            row[3 * x + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(pixels[i] >> 16);
+        }
+    }
+}
+
+PictureObject *MakePicture(int32_t width, int32_t height) {
+    AddSnapshotContributor(&ContributeLocks);
+    if (OverLimit(width, height)) return nullptr;
+    PictureObject *p = HostNew<PictureObject>();
+    if (!p) return nullptr;
+    Shape(p, width, height);
     EnterObject(p, Kind::Picture, &DestroyPicture);
     pictures().insert(p);
     return p;
@@ -169,17 +194,18 @@ void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
 
 void *NewPicture(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
     PictureObject *p = MakePicture(width, height);
-    if (!p) return nullptr;
-    size_t i = 0;
-    for (int32_t y = 0; y < p->height; ++y) {
-        unsigned char *row = p->dib.data() + RowOffset(*p, y);
-        for (int32_t x = 0; x < p->width && i < pixels.size(); ++x, ++i) {
-            row[3 * x] = static_cast<unsigned char>(pixels[i]);
-            row[3 * x + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-            row[3 * x + 2] = static_cast<unsigned char>(pixels[i] >> 16);
-        }
-    }
+    if (p) Paint(p, pixels);
     return p;
+}
+
+bool ChangePicture(void *picture, int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
+    if (!IsLive(picture, Kind::Picture)) return false;
+    PictureObject *p = static_cast<PictureObject *>(picture);
+    if (p->locks != 0) return false;  // a call is reading it
+    if (OverLimit(width, height)) return false;
+    Shape(p, width, height);
+    Paint(p, pixels);
+    return true;
 }
 
 int32_t PictureWidth(const void *picture) {
@@ -208,10 +234,34 @@ int PictureLockCount(const void *picture) {
     return IsLive(picture, Kind::Picture) ? static_cast<const PictureObject *>(picture)->locks : 0;
 }
 
+namespace {
+
+unsigned char *PixelAt(const void *picture, int32_t x, int32_t y) {
+    if (!IsLive(picture, Kind::Picture)) return nullptr;
+    PictureObject &p = *static_cast<PictureObject *>(const_cast<void *>(picture));
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return nullptr;
+    return p.dib.data() + RowOffset(p, y) + 3 * static_cast<size_t>(x);
+}
+
+}  // namespace
+
+uint32_t PicturePixel(const void *picture, int32_t x, int32_t y) {
+    const unsigned char *at = PixelAt(picture, x, y);
+    return at ? static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[1]) << 8 | at[0] : 0;
+}
+
+void SetPicturePixel(void *picture, int32_t x, int32_t y, uint32_t color) {
+    unsigned char *at = PixelAt(picture, x, y);
+    if (!at) return;
+    at[0] = static_cast<unsigned char>(color);
+    at[1] = static_cast<unsigned char>(color >> 8);
+    at[2] = static_cast<unsigned char>(color >> 16);
+}
+
 void AddPictureServices() {
     AddSnapshotContributor(&ContributeLocks);
 #ifndef _WIN32
-    CountPlatformObjects();  // Windows' process heap is counted only from before a test on
+    CountPlatformObjects();
 #endif
     AddServiceFn("lockPictureDescription", &LockDescriptionService);
     AddServiceFn("unlockPictureDescription", &UnlockDescriptionService);

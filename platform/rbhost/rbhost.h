@@ -16,6 +16,10 @@ namespace rbhost {
 
 // The resolver handed to REALPluginMain.
 extern "C" void *Resolve(const char *serviceName);
+// How often each service was looked up through it since the last clear
+// (not cleared by a reset, so that a test can count over a library's load).
+const std::map<std::string, int> &Lookups();
+void ClearLookups();
 
 // --- services -------------------------------------------------------------
 
@@ -78,9 +82,13 @@ using SnapshotContributor = void (*)(Snapshot &);
 void AddSnapshotContributor(SnapshotContributor contributor);
 
 // Strings. The reference has the contract's layout: word 1 a buffer whose
-// byte 1 starts the text, word 3 the length. Null for more bytes than the
-// 32-bit length counts, or when there is no memory for them.
+// byte 1 starts the text, word 3 the length; the text ends against a page
+// with no access. Null for more bytes than the 32-bit length counts, or when
+// there is no memory for them.
 void *NewString(const std::string &bytes);
+// The same with one readable byte after the text (the page with no access
+// after that), for a test that shows a read past the text in its result.
+void *NewStringFollowedBy(const std::string &bytes, unsigned char next);
 std::string StringBytes(const void *string);
 int StringLockCount(const void *string);
 

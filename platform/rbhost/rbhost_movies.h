@@ -14,6 +14,11 @@ void *NewMovie(void *quickTimeMovie);
 void *NewMoviePlayer(void *movieController);
 void *NewFolderItem(const std::string &path);
 
+// Puts another QuickTime movie behind a Movie, or another controller behind
+// a MoviePlayer (null: none), as the host may between two calls.
+void SetMovieMovie(const void *movie, void *quickTimeMovie);
+void SetMoviePlayerController(const void *player, void *movieController);
+
 // What "REALenterMovies" answers, all 32 bits of it; 1 at start.
 void SetEnterMoviesAnswer(int32_t answer);
 

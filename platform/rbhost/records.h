@@ -43,6 +43,9 @@ struct RBStringObject {
     unsigned char *buffer;
     intptr_t word2;
     int32_t length;
+#if UINTPTR_MAX == UINT64_MAX
+    int32_t padding;  // never read by a plug-in; the host leaves garbage in it
+#endif
 };
 
 // The records the picture services take.

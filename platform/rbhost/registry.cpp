@@ -1,5 +1,8 @@
 // The registration services and what they learn: libraries with their
-// interface versions, global methods, classes and extensions.
+// interface versions, global methods, classes and extensions. The records
+// are the library's static data: every word the contract fixes as zero is
+// checked, and each record is read again whenever a routine is looked up in
+// it, while its library is loaded; a record that changed is a misuse.
 #include <cstring>
 #include <map>
 
@@ -10,12 +13,23 @@ namespace rbhost {
 
 namespace {
 
+// A record as the host read it, to compare with what it holds later.
+struct Kept {
+    const void *module;  // null once its library is unloaded
+    std::string bytes;   // the record's own
+    std::string image;   // with the texts and tables it points to
+};
+
 struct RegistryState {
     std::vector<Registration> registrations;
     std::vector<Library> libraries;
     std::vector<ClassRecord> classes;
+    std::vector<const RBClassRecord *> classRecords;  // by the index of classes
     std::vector<Method> globals;
+    std::vector<const RBMethodRecord *> globalRecords;  // by the index of globals
+    std::map<const void *, Kept> kept;
     std::string currentLibrary;
+    const void *currentModule = nullptr;
     int32_t classDataOffset = 24;
 };
 
@@ -25,6 +39,14 @@ RegistryState &registry() {
 }
 
 std::string Text(const char *s) { return s ? std::string(s) : std::string(); }
+
+// The words of a record that must be zero, checked one by one.
+template <size_t N>
+bool AllZero(const intptr_t (&words)[N]) {
+    for (intptr_t w : words)
+        if (w != 0) return false;
+    return true;
+}
 
 Method ReadMethod(const RBMethodRecord &record) {
     Method m;
@@ -43,13 +65,72 @@ ClassRecord ReadClass(const RBClassRecord *record, bool extension) {
     c.dataSize = record->dataSize;
     c.library = registry().currentLibrary;
     if (record->version != 5) NoteMisuse("class record version " + std::to_string(record->version));
+    if (record->reserved0 != 0 || !AllZero(record->reserved1) || !AllZero(record->reserved2))
+        NoteMisuse("a nonzero reserved word in the class record of " + c.name);
     for (int32_t i = 0; i < record->propertyCount && record->properties; ++i) {
         const RBPropertyRecord &p = record->properties[i];
+        if (p.reserved0 != 0 || p.reserved1 != 0 || !AllZero(p.reserved2))
+            NoteMisuse("a nonzero reserved word in the property " + c.name + "." + Text(p.name));
         c.properties.push_back({Text(p.name), Text(p.type), p.getter, p.setter});
     }
     for (int32_t i = 0; i < record->methodCount && record->methods; ++i)
         c.methods.push_back(ReadMethod(record->methods[i]));
     return c;
+}
+
+template <typename T>
+void Append(std::string &image, const T &record) {
+    image.append(reinterpret_cast<const char *>(&record), sizeof record);
+}
+
+void AppendText(std::string &image, const char *text) {
+    image += Text(text);
+    image += '\0';
+}
+
+// Everything the host reads from a record: its bytes and the texts and
+// tables it points to.
+std::string ImageOf(const RBMethodRecord *record) {
+    std::string image;
+    Append(image, *record);
+    AppendText(image, record->declaration);
+    return image;
+}
+
+std::string ImageOf(const RBClassRecord *record) {
+    std::string image;
+    Append(image, *record);
+    AppendText(image, record->name);
+    for (int32_t i = 0; i < record->propertyCount && record->properties; ++i) {
+        const RBPropertyRecord &p = record->properties[i];
+        Append(image, p);
+        AppendText(image, p.name);
+        AppendText(image, p.type);
+    }
+    for (int32_t i = 0; i < record->methodCount && record->methods; ++i) image += ImageOf(&record->methods[i]);
+    return image;
+}
+
+template <typename Record>
+std::string BytesOf(const Record *record) {
+    std::string bytes;
+    Append(bytes, *record);
+    return bytes;
+}
+
+template <typename Record>
+void Keep(const Record *record) {
+    registry().kept[record] = Kept{registry().currentModule, BytesOf(record), ImageOf(record)};
+}
+
+// Reads a record again; its library's static data must be as registered.
+// What it points to is followed only while its own bytes are unchanged.
+template <typename Record>
+void ReadAgain(const Record *record, const std::string &what) {
+    auto it = registry().kept.find(record);
+    if (it == registry().kept.end() || !it->second.module) return;
+    if (BytesOf(record) != it->second.bytes || ImageOf(record) != it->second.image)
+        NoteMisuse("the definition record of " + what + " changed after its registration");
 }
 
 void RegisterVersionService(int32_t version) {
@@ -60,28 +141,43 @@ void RegisterVersionService(int32_t version) {
 
 void RegisterMethodService(RBMethodRecord *record) {
     LogCall("PluginRegisterMethod", record, record && record->declaration ? record->declaration : "");
-    if (!record) return;
+    if (!record) {
+        NoteMisuse("PluginRegisterMethod without a record");
+        return;
+    }
     Method m = ReadMethod(*record);
     registry().registrations.push_back({"PluginRegisterMethod", m.declaration, registry().currentLibrary});
     registry().globals.push_back(m);
+    registry().globalRecords.push_back(record);
+    Keep(record);
 }
 
 void RegisterClassService(RBClassRecord *record) {
     LogCall("PluginRegisterClass", record, record && record->name ? record->name : "");
-    if (!record) return;
+    if (!record) {
+        NoteMisuse("PluginRegisterClass without a record");
+        return;
+    }
     record->dataOffset = registry().classDataOffset;  // the host enters it
     ClassRecord c = ReadClass(record, false);
     c.dataOffset = record->dataOffset;
     registry().registrations.push_back({"PluginRegisterClass", c.name, registry().currentLibrary});
     registry().classes.push_back(c);
+    registry().classRecords.push_back(record);
+    Keep(record);
 }
 
 void RegisterExtensionService(RBClassRecord *record) {
     LogCall("PluginRegisterClassExtension", record, record && record->name ? record->name : "");
-    if (!record) return;
+    if (!record) {
+        NoteMisuse("PluginRegisterClassExtension without a record");
+        return;
+    }
     ClassRecord c = ReadClass(record, true);
     registry().registrations.push_back({"PluginRegisterClassExtension", c.name, registry().currentLibrary});
     registry().classes.push_back(c);
+    registry().classRecords.push_back(record);
+    Keep(record);
 }
 
 std::map<const void *, std::string> &instanceClasses() {
@@ -96,9 +192,15 @@ void DestroyInstance(void *instance) {
 
 }  // namespace
 
-void BeginLibrary(const std::string &name) {
+void BeginLibrary(const std::string &name, const void *module) {
     registry().currentLibrary = name;
+    registry().currentModule = module;
     registry().libraries.push_back({name, -1});
+}
+
+void ForgetRecordsOf(const void *module) {
+    for (auto &item : registry().kept)
+        if (item.second.module == module) item.second.module = nullptr;
 }
 
 void SetClassDataOffset(int32_t offset) { registry().classDataOffset = offset; }
@@ -116,25 +218,37 @@ const ClassRecord *FindClass(const std::string &name, bool extension) {
 }
 
 void *FindGlobal(const std::string &declaration) {
-    for (const Method &m : registry().globals)
-        if (m.declaration == declaration) return m.routine;
+    const RegistryState &r = registry();
+    for (size_t i = 0; i < r.globals.size(); ++i)
+        if (r.globals[i].declaration == declaration) {
+            ReadAgain(r.globalRecords[i], declaration);
+            return r.globals[i].routine;
+        }
     return nullptr;
 }
 
 void *FindMember(const std::string &className, const std::string &declaration) {
-    for (const ClassRecord &c : registry().classes) {
-        if (c.name != className) continue;
-        for (const Method &m : c.methods)
-            if (m.declaration == declaration) return m.routine;
+    const RegistryState &r = registry();
+    for (size_t i = 0; i < r.classes.size(); ++i) {
+        if (r.classes[i].name != className) continue;
+        for (const Method &m : r.classes[i].methods)
+            if (m.declaration == declaration) {
+                ReadAgain(r.classRecords[i], className);
+                return m.routine;
+            }
     }
     return nullptr;
 }
 
 const Property *FindProperty(const std::string &className, const std::string &property) {
-    for (const ClassRecord &c : registry().classes) {
-        if (c.name != className) continue;
-        for (const Property &p : c.properties)
-            if (p.name == property) return &p;
+    const RegistryState &r = registry();
+    for (size_t i = 0; i < r.classes.size(); ++i) {
+        if (r.classes[i].name != className) continue;
+        for (const Property &p : r.classes[i].properties)
+            if (p.name == property) {
+                ReadAgain(r.classRecords[i], className);
+                return &p;
+            }
     }
     return nullptr;
 }
@@ -144,7 +258,10 @@ void ClearRegistry() {
     r.registrations.clear();
     r.libraries.clear();
     r.classes.clear();
+    r.classRecords.clear();
     r.globals.clear();
+    r.globalRecords.clear();
+    r.kept.clear();
 }
 
 // Class data follows the host's own part of the instance, at the offset this

@@ -15,6 +15,7 @@ struct State {
     std::set<std::string> withheld;
     std::map<std::string, int> failAt;  // service -> the call number that fails
     std::map<std::string, int> calls;
+    std::map<std::string, int> lookups;  // through the resolver, withheld ones too
     std::vector<Call> log;
     bool recording = true;
     bool built = false;
@@ -45,10 +46,14 @@ extern "C" void *Resolve(const char *serviceName) {
     if (!serviceName) return nullptr;
     BuildTable();
     State &s = state();
+    s.lookups[serviceName]++;
     if (s.withheld.count(serviceName)) return nullptr;
     auto it = s.table.find(serviceName);
     return it == s.table.end() ? nullptr : it->second;
 }
+
+const std::map<std::string, int> &Lookups() { return state().lookups; }
+void ClearLookups() { state().lookups.clear(); }
 
 bool Knows(const std::string &service) {
     BuildTable();

@@ -1,4 +1,6 @@
-// Strings in the contract's layout, with lock counts.
+// Strings in the contract's layout, with lock counts. A String's text ends
+// against a page with no access, and what the contract leaves undefined (the
+// record's padding, a length-prefixed copy's bytes after the text) is not zero.
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -10,9 +12,11 @@ namespace rbhost {
 
 namespace {
 
+constexpr size_t kPStringBytes = 256;  // a length byte and at most 255 characters
+
 struct StringExtra {
     int locks = 0;
-    unsigned char pstring[256] = {};
+    unsigned char *pstring = nullptr;  // made on the first StringGetPString
 };
 
 std::unordered_map<const void *, StringExtra> &extras() {
@@ -22,23 +26,36 @@ std::unordered_map<const void *, StringExtra> &extras() {
 
 void DestroyString(void *object) {
     RBStringObject *s = static_cast<RBStringObject *>(object);
-    if (extras()[object].locks != 0) NoteMisuse("a String destroyed while locked");
+    StringExtra &extra = extras()[object];
+    if (extra.locks != 0) NoteMisuse("a String destroyed while locked");
+    HostFreeAtPageEnd(extra.pstring);
     extras().erase(object);
-    HostFree(s->buffer);
+    HostFreeAtPageEnd(s->buffer);
     HostDelete(s);
 }
 
+#if UINTPTR_MAX == UINT64_MAX
+// The record's padding after the 32-bit length: a length read at pointer
+// width comes out negative or beyond the text.
+int32_t Padding() {
+    static const uint32_t kPatterns[] = {0xA5A5A5A5u, 0x00000001u, 0xFFFFFFFFu, 0x80000000u};
+    static size_t made = 0;
+    return static_cast<int32_t>(kPatterns[made++ % 4]);
+}
+#endif
+
 // Null when there is no memory for it: the host's services give no
-// exception to a library.
-RBStringObject *MakeString(const char *bytes, int32_t length) {
+// exception to a library. Byte 0 of the buffer is the host's own, the text
+// starts at byte 1 and ends against a page with no access, or before the
+// one byte `next` points at when a test asks for one.
+RBStringObject *MakeString(const char *bytes, int32_t length, const unsigned char *next = nullptr) {
     RBStringObject *s = HostNew<RBStringObject>();
     if (!s) {
         NoteShortfall("a String", length);
         return nullptr;
     }
-    // Byte 0 is the host's own; the text starts at byte 1. A NUL follows the
-    // text for the host's convenience, but plug-ins must not rely on it.
-    s->buffer = static_cast<unsigned char *>(HostAllocate(static_cast<size_t>(length) + 2));
+    size_t size = static_cast<size_t>(length) + (next ? 2 : 1);
+    s->buffer = static_cast<unsigned char *>(HostAllocateAtPageEnd(size));
     if (!s->buffer) {
         HostDelete(s);
         NoteShortfall("a String", length);
@@ -46,15 +63,18 @@ RBStringObject *MakeString(const char *bytes, int32_t length) {
     }
     s->buffer[0] = 0xA5;
     if (length > 0) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(length));
-    s->buffer[length + 1] = 0;
+    if (next) s->buffer[length + 1] = *next;
     s->length = length;
+#if UINTPTR_MAX == UINT64_MAX
+    s->padding = Padding();
+#endif
     s->word0 = 0x52425354;  // "RBST"
     try {
         extras()[s];
         EnterObject(s, Kind::String, &DestroyString);
     } catch (const std::bad_alloc &) {
         extras().erase(s);
-        HostFree(s->buffer);
+        HostFreeAtPageEnd(s->buffer);
         HostDelete(s);
         NoteShortfall("a String", length);
         return nullptr;
@@ -92,14 +112,26 @@ void UnlockStringService(void *string) {
     if (--extras()[string].locks < 0) NoteMisuse("REALUnlockString without a lock");
 }
 
+// A length byte and the text cut to 255 bytes, in 256 bytes that end
+// against a page with no access; the bytes after the text are not zero.
 const unsigned char *GetPStringService(void *string) {
     LogCall("StringGetPString", string);
-    if (!string || !IsLive(string, Kind::String)) return nullptr;
+    if (!string || !IsLive(string, Kind::String)) {
+        NoteMisuse("StringGetPString of something not a live String");
+        return nullptr;
+    }
     const RBStringObject *s = static_cast<const RBStringObject *>(string);
     StringExtra &extra = extras()[string];
+    if (!extra.pstring) extra.pstring = static_cast<unsigned char *>(HostAllocateAtPageEnd(kPStringBytes));
+    if (!extra.pstring) {
+        NoteShortfall("a length-prefixed String", kPStringBytes);
+        return nullptr;
+    }
     int32_t n = s->length > 255 ? 255 : s->length;
     extra.pstring[0] = static_cast<unsigned char>(n);
     if (n > 0) std::memcpy(extra.pstring + 1, s->buffer + 1, static_cast<size_t>(n));
+    for (size_t i = static_cast<size_t>(n) + 1; i < kPStringBytes; ++i)
+        extra.pstring[i] = static_cast<unsigned char>(0x80 | (i * 37));
     return extra.pstring;
 }
 
@@ -115,6 +147,12 @@ void *NewString(const std::string &bytes) {
     AddSnapshotContributor(&ContributeLocks);
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;  // more than its length counts
     return MakeString(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void *NewStringFollowedBy(const std::string &bytes, unsigned char next) {
+    AddSnapshotContributor(&ContributeLocks);
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    return MakeString(bytes.data(), static_cast<int32_t>(bytes.size()), &next);
 }
 
 std::string StringBytes(const void *string) {

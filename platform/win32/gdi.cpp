@@ -209,9 +209,11 @@ void Deselect(Context &c) {
     c.bitmap = gdi().stockBitmap;
 }
 
-// Every bitmap, DIB sections too, is made here. A section's storage holds its
-// rows, which a new one fills with 0xAA: Windows does not promise what they
-// hold, and nothing may rely on it.
+// Every bitmap, DIB sections too, is made here. Windows does not promise what
+// a new one holds (a compatible bitmap, one made without CBM_INIT, a section's
+// rows), and nothing may rely on it: a section's storage is filled with 0xAA,
+// a device-dependent bitmap with grey and white stripes that every depth
+// keeps (no pixel of it black).
 HBITMAP NewBitmap(int width, int height, int bitsPixel, const DibLayout *section = nullptr) {
     // At most 2 GiB of 32-bit pixels, as a 32-bit process could hold.
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > 0x7FFFFFFF / 4) return nullptr;
@@ -219,8 +221,14 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel, const DibLayout *section
                            : static_cast<size_t>(width) * static_cast<size_t>(height);
     Gdi &g = gdi();
     HBITMAP h = NewHandle<HBITMAP>(g);
-    g.bitmaps[h] = Bitmap{width, height, bitsPixel, std::vector<uint32_t>(words, section ? 0xAAAAAAAAu : 0u),
-                          nullptr, false, false, section != nullptr, section ? *section : DibLayout{}};
+    g.bitmaps[h] = Bitmap{width, height, bitsPixel, std::vector<uint32_t>(words, 0xAAAAAAAAu), nullptr, false, false,
+                          section != nullptr, section ? *section : DibLayout{}};
+    if (!section) {
+        const uint32_t stripes[2] = {Reduce(0xAAAAAA, bitsPixel), Reduce(0xFFFFFF, bitsPixel)};
+        std::vector<uint32_t> &pixels = g.bitmaps[h].pixels;
+        for (size_t y = 0, i = 0; y < static_cast<size_t>(height); ++y)
+            for (size_t x = 0; x < static_cast<size_t>(width); ++x, ++i) pixels[i] = stripes[(x + y) % 2];
+    }
     CountBytes(Pool::Bitmap, PixelBytes(g.bitmaps[h]));
     return h;
 }
@@ -444,6 +452,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
     uint64_t sizeImage = static_cast<uint64_t>(l.stride) * static_cast<uint64_t>(l.height);
     info->bmiHeader.biSizeImage = static_cast<DWORD>(sizeImage);
     if (!bits) return 1;
+    if (lines > 0 && CallFails("GetDIBits into a buffer")) --lines;  // a planned short read
     int written = 0;
     for (UINT i = 0; i < lines; ++i) {
         uint64_t scan = static_cast<uint64_t>(start) + i;

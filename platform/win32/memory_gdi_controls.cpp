@@ -62,6 +62,8 @@ void KaprelFailMemoryGdiCall(const char *function, int n) {
     controls().failAt[function] = controls().calls[function] + n;
 }
 
+void KaprelShortenGetDIBits(int n) { KaprelFailMemoryGdiCall("GetDIBits into a buffer", n); }
+
 int KaprelMemoryGdiCalls(const char *function) {
     if (!function) return 0;
     auto it = controls().calls.find(function);

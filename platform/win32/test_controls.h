@@ -32,7 +32,12 @@ KAPREL_WIN32_API void KaprelResetPeakBytes(void);
 // CreateDIBSection, SelectObject, BitBlt, PatBlt, GdiFlush, GetDIBits,
 // StretchDIBits.
 KAPREL_WIN32_API void KaprelFailMemoryGdiCall(const char *function, int n);
-// Calls of the named function since the library was loaded.
+// The n-th call (1-based, counted from now) of GetDIBits that reads rows
+// into a buffer reads one row fewer than asked and says so, as Windows may;
+// 0 clears.
+KAPREL_WIN32_API void KaprelShortenGetDIBits(int n);
+// Calls of the named function since the library was loaded ("GetDIBits
+// into a buffer": the calls of GetDIBits that read rows).
 KAPREL_WIN32_API int KaprelMemoryGdiCalls(const char *function);
 
 // Calls that break Windows' rules: an unknown or stale handle, an unlock

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "surface/cores/plane_view.h"
-#include "surface/dib/box.h"
+#include "surface/geometry/geometry.h"
 
 namespace surface {
 

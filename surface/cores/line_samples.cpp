@@ -48,6 +48,24 @@ int32_t SamplesUpTo(const LineSamples &line, PictureSize size, int32_t k, int32_
     return n;
 }
 
+void PlanLineBands(const LineSamples &line, PictureSize size, LineBands *bands) {
+    bands->widest = bands->rows = bands->count = 0;
+    BoxBands steps;
+    if (!PlanBands(LineBox(line, size), 1, &steps)) return;  // never: a band of rows is 4 or the whole box
+    bands->rows = steps.rows;
+    Box band = FirstBand(steps);
+    for (int32_t k = 0; k < line.count; NextBand(steps, &band)) {
+        bool last = band.top + band.height == steps.box.top + steps.box.height;
+        int32_t n = last ? line.count - k : SamplesUpTo(line, size, k, band.top + band.height - 1);
+        if (n == 0) continue;
+        Box columns = LineReach(line, size, InRowOrder(line, k), InRowOrder(line, k + n - 1));
+        LineBand &planned = bands->bands[bands->count++];
+        planned = {{columns.left, band.top, columns.width, band.height}, k, n};
+        if (columns.width > bands->widest) bands->widest = columns.width;
+        k += n;
+    }
+}
+
 bool PlanLine(PictureSize size, Point from, Point to, double scale, LineSamples *line) {
     if (!OnPicture(from, size) || !OnPicture(to, size)) return false;
     if (scale < 0 || scale == 0) return false;

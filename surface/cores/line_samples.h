@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "surface/cores/bands.h"
 #include "surface/cores/sampler.h"
-#include "surface/dib/box.h"
+#include "surface/geometry/geometry.h"
 
 namespace surface {
 
@@ -53,5 +54,28 @@ inline int32_t InRowOrder(const LineSamples &line, int32_t k) {
 // `lastRow`: the samples that a band ending there holds, once those of
 // the bands above it are taken. One outside the picture reads nothing.
 int32_t SamplesUpTo(const LineSamples &line, PictureSize size, int32_t k, int32_t lastRow);
+
+// The bands a line is read in: its box's bands from the top, overlapping by
+// a row so that a sample reading two rows finds both in one, each holding
+// the samples whose rows it ends on or below, in row order, and reaching
+// only the columns those read; a band that holds none is left out. The
+// read makes one section for all of them, so the widest must be known
+// before any is drawn: the line is planned whole, then drawn.
+struct LineBand {
+    Box box;
+    int32_t first, count;  // samples first to first + count − 1, in row order
+};
+// Bands of the box of a line on a picture up to kLargestPictureSide, each
+// of at least BandRows(kLargestPictureSide) rows but the last.
+constexpr int32_t kMostLineBands = (kLargestPictureSide - 2) / (BandRows(kLargestPictureSide) - 1) + 1;
+struct LineBands {
+    int32_t widest, rows;  // the section the bands are drawn through
+    int32_t count;
+    LineBand bands[kMostLineBands];
+};
+
+// PlanLineBands(line, size, &bands) for a planned line with samples on a
+// picture of `size`.
+void PlanLineBands(const LineSamples &line, PictureSize size, LineBands *bands);
 
 }  // namespace surface

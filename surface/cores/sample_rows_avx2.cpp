@@ -5,11 +5,13 @@
 // that close, and further apart a byte at a time; a line's samples take a
 // and b from one gather of four bytes from a's byte (b is `step` bytes on).
 // Only reads that lie within their row are made. It calls no inline
-// function of a shared header: an out-of-line copy compiled here could be
-// the one the linker keeps for every caller, on processors without AVX2 too.
+// function of a shared header but the weighted sum, whose copies are each
+// file's own: an out-of-line copy compiled here could otherwise be the one
+// the linker keeps for every caller, on processors without AVX2 too.
 #include <immintrin.h>
 
 #include "surface/cores/sample_rows.h"
+#include "surface/cores/weighted_sum.h"
 
 namespace surface {
 namespace avx2 {
@@ -21,21 +23,6 @@ inline __m256d Doubles(__m128i v) { return _mm256_cvtepi32_pd(v); }
 inline __m256d Doubles(const int32_t *p) { return Doubles(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))); }
 inline __m256d Low(__m256i v) { return _mm256_cvtepi32_pd(_mm256_castsi256_si128(v)); }
 inline __m256d High(__m256i v) { return _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)); }
-
-// Weighted's terms in its order: b, a, c, d.
-inline __m256d Weigh(__m256d a, __m256d b, __m256d c, __m256d d, __m256d fraction, __m256d rest, __m256d below,
-                     __m256d above) {
-    __m256d s = _mm256_mul_pd(_mm256_mul_pd(b, fraction), above);
-    s = _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(a, rest), above));
-    s = _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(c, rest), below));
-    return _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(d, fraction), below));
-}
-
-// The first two of them, where c and d weigh 0.
-inline __m256d WeighAbove(__m256d a, __m256d b, __m256d fraction, __m256d rest, __m256d above) {
-    __m256d s = _mm256_mul_pd(_mm256_mul_pd(b, fraction), above);
-    return _mm256_add_pd(s, _mm256_mul_pd(_mm256_mul_pd(a, rest), above));
-}
 
 // Sums truncated toward zero to their low bytes, as a cast to int32_t and
 // then to uint8_t gives them.
@@ -125,10 +112,7 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
         else Store(bytes, 4, out + i * outStep, outStep);
     }
     for (; i < columns.count; ++i) {
-        double s = (b[i] * columns.fraction[i]) * w;
-        s = s + (a[i] * columns.rest[i]) * w;
-        s = s + (c[i] * columns.rest[i]) * yf;
-        s = s + (d[i] * columns.fraction[i]) * yf;
+        double s = Weigh<double>(a[i], b[i], c[i], d[i], columns.fraction[i], columns.rest[i], yf, w);
         out[i * outStep] = static_cast<uint8_t>(static_cast<int32_t>(s));
     }
 }

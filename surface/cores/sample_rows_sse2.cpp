@@ -3,6 +3,7 @@
 // and its tails.
 #include "surface/cores/sample_rows.h"
 #include "surface/cores/sampler.h"
+#include "surface/cores/weighted_sum.h"
 
 namespace surface {
 namespace sse2 {
@@ -19,16 +20,13 @@ const uint8_t *RowOf(const PlaneView &view, int32_t y) {
 // so that the sums run over them.
 constexpr size_t kChunk = 64;
 
-// Weighted's terms in its order, the weights of b and d and of c and d
+// The weighted sums of a chunk, the weights of b and d and of c and d
 // already 0 where those neighbours count 0.
-void Weigh(const int32_t *__restrict a, const int32_t *__restrict b, const int32_t *__restrict c,
-           const int32_t *__restrict d, const double *__restrict fraction, const double *__restrict rest,
-           double below, double above, size_t count, uint8_t *__restrict values) {
+void WeighChunk(const int32_t *__restrict a, const int32_t *__restrict b, const int32_t *__restrict c,
+                const int32_t *__restrict d, const double *__restrict fraction, const double *__restrict rest,
+                double below, double above, size_t count, uint8_t *__restrict values) {
     for (size_t i = 0; i < count; ++i) {
-        double s = (b[i] * fraction[i]) * above;
-        s = s + (a[i] * rest[i]) * above;
-        s = s + (c[i] * rest[i]) * below;
-        s = s + (d[i] * fraction[i]) * below;
+        double s = Weigh<double>(a[i], b[i], c[i], d[i], fraction[i], rest[i], below, above);
         values[i] = static_cast<uint8_t>(static_cast<int32_t>(s));
     }
 }
@@ -44,8 +42,7 @@ void OneRow(const uint8_t *upper, const GridColumns &columns, double above, uint
     }
     const double *fraction = columns.fraction, *rest = columns.rest;
     for (size_t i = 0; i < columns.count; ++i) {
-        double s = (upper[next[i]] * fraction[i]) * above;
-        s = s + (upper[offset[i]] * rest[i]) * above;
+        double s = WeighAbove<double>(upper[offset[i]], upper[next[i]], fraction[i], rest[i], above);
         out[i * outStep] = static_cast<uint8_t>(static_cast<int32_t>(s));
     }
 }
@@ -79,7 +76,7 @@ void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &col
             c[i] = lower[offset[i]];
             d[i] = lower[next[i]];
         }
-        Weigh(a, b, c, d, columns.fraction + first, columns.rest + first, below, sy.w, n, values);
+        WeighChunk(a, b, c, d, columns.fraction + first, columns.rest + first, below, sy.w, n, values);
         uint8_t *to = out + first * outStep;
         for (size_t i = 0; i < n; ++i) to[i * outStep] = values[i];
     }

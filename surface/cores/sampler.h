@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "surface/cores/plane_view.h"
-#include "surface/dib/box.h"
+#include "surface/cores/weighted_sum.h"
+#include "surface/geometry/geometry.h"
 
 namespace surface {
 
@@ -50,14 +51,10 @@ inline Span Reach(Split low, Split high, int32_t side) {
 }
 
 // The weighted sum of the four neighbours a (ix, iy), b (ix + 1, iy),
-// c (ix, iy + 1) and d (ix + 1, iy + 1): the four terms formed and added in
-// this order and grouping, truncated, not rounded, and never clamped.
+// c (ix, iy + 1) and d (ix + 1, iy + 1), truncated, not rounded, and never
+// clamped.
 inline int32_t Weighted(double a, double b, double c, double d, Split x, Split y) {
-    double s = (b * x.f) * y.w;
-    s = s + (a * x.w) * y.w;
-    s = s + (c * x.w) * y.f;
-    s = s + (d * x.f) * y.f;
-    return static_cast<int32_t>(s);
+    return static_cast<int32_t>(Weigh(a, b, c, d, x.f, x.w, y.f, y.w));
 }
 
 // The sample at split positions inside a picture of `size`, through a view

@@ -100,8 +100,6 @@ BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount) {
     return h;
 }
 
-int64_t DIBStride(int64_t width, int64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
-
 int64_t DIBImageSize(int64_t width, int64_t height, int64_t bitCount) {
     int64_t stride = DIBStride(width, bitCount);
     if (stride <= 0 || height <= 0) return 0;

@@ -14,7 +14,7 @@ namespace surface {
 constexpr int64_t kLargestSize = 0x7FFFFFFF;
 
 // Bytes in one row of `width` pixels at `bitCount`, padded to a multiple of 4.
-int64_t DIBStride(int64_t width, int64_t bitCount);
+constexpr int64_t DIBStride(int64_t width, int64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 // Bytes in `height` such rows; kLargestSize + 1 for any size beyond kLargestSize.
 int64_t DIBImageSize(int64_t width, int64_t height, int64_t bitCount);
 

@@ -9,11 +9,6 @@ const int32_t kPluginInterfaceVersion = 5;
 
 namespace {
 
-PropertyDefinition dblPointProperties[] = {
-    KAPREL_PROPERTY("h", "Double", surface::DblPointH, surface::SetDblPointH),
-    KAPREL_PROPERTY("v", "Double", surface::DblPointV, surface::SetDblPointV),
-};
-
 MethodDefinition pictureMethods[] = {
     KAPREL_METHOD(surface::GetPixel, "kpl_GetPixel( X As Double, Y As Double ) as Color"),
     KAPREL_METHOD(surface::GetLineMemoryBlock,
@@ -45,14 +40,8 @@ MethodDefinition globalMethods[] = {
 
 }  // namespace
 
-// Written by the host at registration: the class-data offset.
-ClassDefinition surface::dblPointClass = {
-    kClassDefinitionVersion, "DblPoint", 0, 16, 0, {0, 0},
-    dblPointProperties, KAPREL_COUNT(dblPointProperties), nullptr, 0, {},
-};
-
 void PluginEntry() {
-    host::PluginRegisterClass(&surface::dblPointClass);
+    host::PluginRegisterClass(surface::DblPointClass());
     host::PluginRegisterClassExtension(&pictureExtension);
     for (MethodDefinition &method : globalMethods) host::PluginRegisterMethod(&method);
 }

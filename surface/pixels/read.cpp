@@ -12,9 +12,6 @@ namespace {
 constexpr int kPlaceFreeDepth = 16;
 constexpr int kTrueColourDepth = 24;
 
-constexpr int32_t kBandBytes = 1 << 20;
-constexpr int32_t kFewestBandRows = 4;
-
 // The whole picture, its top-left corner at minus the box's.
 void DrawAt(HDC dc, REALpicture picture, PictureSize size, Box box) {
     Rect16 drawing{static_cast<int16_t>(-box.top), static_cast<int16_t>(-box.left),
@@ -82,12 +79,6 @@ bool DrawThroughScreenFormat(PictureRead *read, Box box) {
 }
 
 }  // namespace
-
-int32_t BandRows(int32_t width) {
-    int64_t stride = DIBStride(width, 24);
-    int64_t rows = stride > 0 ? kBandBytes / stride : kBandBytes;
-    return rows < kFewestBandRows ? kFewestBandRows : static_cast<int32_t>(rows);
-}
 
 void OpenPicture(REALpicture picture, PictureRead *read) {
     *read = PictureRead{};
@@ -193,31 +184,37 @@ void ClosePictures(PictureReads *reads) {
     reads->count = 0;
 }
 
-bool WalkBands(PictureReads *reads, const bool walked[], Box box, int32_t overlap, BandWork work, void *context) {
-    // Which reads the walk draws: those of a picture walked.
-    bool drawn[kMostPictures] = {};
+namespace {
+
+// Which reads a walk draws: those of a picture walked.
+void DrawnReads(const PictureReads &reads, const bool walked[], bool drawn[]) {
+    for (int i = 0; i < kMostPictures; ++i) drawn[i] = false;
     for (int k = 0; k < kMostPictures; ++k)
-        if (walked[k] && reads->of[k] >= 0) drawn[reads->of[k]] = true;
-    int32_t rows = BandRows(box.width);
-    if (rows > box.height) rows = box.height;
-    if (overlap >= rows && rows < box.height) return false;  // the bands would not advance
+        if (walked[k] && reads.of[k] >= 0) drawn[reads.of[k]] = true;
+}
+
+}  // namespace
+
+bool PrepareWalk(PictureReads *reads, const bool walked[], Box box, int32_t rows) {
+    bool drawn[kMostPictures];
+    DrawnReads(*reads, walked, drawn);
     for (int i = 0; i < reads->count; ++i)
         if (drawn[i] && (!Within(box, reads->reads[i].size) || !PrepareBands(&reads->reads[i], box.width, rows))) {
             reads->reads[i].failed = true;
             return false;
         }
+    return true;
+}
 
-    Band of[kMostPictures], bands[kMostPictures];
-    const int32_t bottom = box.top + box.height;
-    for (int32_t top = box.top;; top += rows - overlap) {
-        Box band = {box.left, top, box.width, bottom - top < rows ? bottom - top : rows};
-        for (int i = 0; i < reads->count; ++i)
-            if (drawn[i] && !DrawBand(&reads->reads[i], band, &of[i])) return false;
-        for (int k = 0; k < kMostPictures; ++k)
-            bands[k] = walked[k] && reads->of[k] >= 0 ? of[reads->of[k]] : Band{nullptr, 0, band};
-        if (!work(bands, context)) return false;
-        if (band.top + band.height == bottom) return true;
-    }
+bool DrawBands(PictureReads *reads, const bool walked[], Box band, Band bands[]) {
+    bool drawn[kMostPictures];
+    DrawnReads(*reads, walked, drawn);
+    Band of[kMostPictures];
+    for (int i = 0; i < reads->count; ++i)
+        if (drawn[i] && !DrawBand(&reads->reads[i], band, &of[i])) return false;
+    for (int k = 0; k < kMostPictures; ++k)
+        bands[k] = walked[k] && reads->of[k] >= 0 ? of[reads->of[k]] : Band{nullptr, 0, band};
+    return true;
 }
 
 }  // namespace surface

@@ -13,13 +13,9 @@
 
 #include "host/types.h"
 #include "platform/win32/win32.h"
-#include "surface/dib/box.h"
+#include "surface/geometry/geometry.h"
 
 namespace surface {
-
-// The rows of one band: max(4, 2^20 / DIBStride(width, 24)), so that a band
-// of the widest picture stays within about 1 MB.
-int32_t BandRows(int32_t width);
 
 // The pixels of one band: pixel (x, y) of the picture, for x and y in box,
 // has its blue, green and red at top + (y − box.top) × stride + 3 × (x − box.left).
@@ -80,14 +76,14 @@ void OpenPictures(const REALpicture pictures[], int count, PictureReads *reads);
 PictureRead *ReadOf(PictureReads *reads, int k);
 void ClosePictures(PictureReads *reads);
 
-// WalkBands(reads, walked, box, overlap, work, context): the box of the
-// pictures given where walked[k], band by band from the top in step: each
-// band of at most BandRows(box.width) rows, the next starting `overlap`
-// rows above the end of the one before, every picture drawn once per band;
-// then work(bands, context) with bands[k] the band of the k-th picture
-// given (no rows for one not walked). The box must lie within each. False
-// as soon as a picture cannot be drawn or work gives false.
-using BandWork = bool (*)(const Band bands[], void *context);
-bool WalkBands(PictureReads *reads, const bool walked[], Box box, int32_t overlap, BandWork work, void *context);
+// The pictures given where walked[k], read in step over bands of a box:
+// PrepareWalk(reads, walked, box, rows) prepares each read of them for
+// bands of box.width × rows, once; false, that picture marked failed, for
+// one the box does not lie within or whose bands cannot be prepared.
+// DrawBands(reads, walked, band, bands) then draws each such read once for
+// the band, bands[k] the band of the k-th picture given (no rows for one
+// not walked); false as soon as one cannot be drawn.
+bool PrepareWalk(PictureReads *reads, const bool walked[], Box box, int32_t rows);
+bool DrawBands(PictureReads *reads, const bool walked[], Box band, Band bands[]);
 
 }  // namespace surface

@@ -5,26 +5,36 @@
 
 namespace surface {
 
-REALpicture NewPicture(int32_t width, int32_t height, FillRows fill, void *context) {
+HGLOBAL MakeRows(int32_t width, int32_t height, PictureRows *rows) {
     HGLOBAL dib = NewDIB(width, height, 24);
-    if (!dib) return nullptr;
-    BYTE *rows = LockDIBBits(dib);
-    bool filled = rows && fill({rows, static_cast<size_t>(DIBStride(width, 24)), width, height}, context);
-    if (rows) UnlockDIB(dib);
+    if (dib) *rows = {LockDIBBits(dib), static_cast<size_t>(DIBStride(width, 24)), width, height};
+    return dib;
+}
+
+REALpicture FinishRows(HGLOBAL dib, const PictureRows &rows, bool filled) {
+    if (rows.rows) UnlockDIB(dib);
     REALpicture picture = filled ? host::REALBuildPictureFromDIB(dib, 1) : nullptr;
     if (!picture) GlobalFree(dib);
     return picture;
 }
 
-REALmemoryBlock NewBlock(int32_t size, FillBytes fill, void *context) {
-    REALmemoryBlock block = host::newMemoryBlock(size);
-    if (!block || size == 0) return block;  // nothing to fill
-    BYTE *bytes = BytesOf(block);
-    if (!bytes || !fill(bytes, context)) {
-        Release(block);
-        return nullptr;
+bool MakeBlocks(int count, int32_t size, REALmemoryBlock blocks[], BYTE *bytes[]) {
+    for (int i = 0; i < count; ++i) {
+        blocks[i] = host::newMemoryBlock(size);
+        bytes[i] = blocks[i] && size != 0 ? BytesOf(blocks[i]) : nullptr;
+        if (!blocks[i] || (size != 0 && !bytes[i])) {
+            ReleaseBlocks(i + 1, blocks);
+            return false;
+        }
     }
-    return block;
+    return true;
+}
+
+void ReleaseBlocks(int count, REALmemoryBlock blocks[]) {
+    for (int i = count - 1; i >= 0; --i) {
+        Release(blocks[i]);
+        blocks[i] = nullptr;
+    }
 }
 
 BYTE *BytesOf(REALmemoryBlock block) {

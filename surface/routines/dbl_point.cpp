@@ -1,15 +1,20 @@
-#include "surface/routines/routines.h"
-
+// DblPoint: two Doubles, h then v, in the class data that the host keeps at
+// the instance's address plus the offset it writes into the class record
+// when the class is registered.
 #include <cstring>
+
+#include "surface/routines/routines.h"
 
 namespace surface {
 
 namespace {
 
+ClassDefinition &Record();
+
 // The offset is taken afresh at every access and need not leave the data
 // aligned, hence memcpy.
 unsigned char *DataOf(REALobject point) {
-    return reinterpret_cast<unsigned char *>(point) + dblPointClass.dataOffset;
+    return reinterpret_cast<unsigned char *>(point) + Record().dataOffset;
 }
 
 double Load(REALobject point, size_t at) {
@@ -22,16 +27,31 @@ void Store(REALobject point, size_t at, double value) { std::memcpy(DataOf(point
 
 constexpr size_t kH = 0, kV = sizeof(double);
 
-}  // namespace
-
-double DblPointH(REALobject point, int32_t) { return point ? Load(point, kH) : 0.0; }
-void SetDblPointH(REALobject point, int32_t, double value) {
+// point.h, point.h = value, point.v, point.v = value; nil reads 0 and takes nothing.
+double H(REALobject point, int32_t) { return point ? Load(point, kH) : 0.0; }
+void SetH(REALobject point, int32_t, double value) {
     if (point) Store(point, kH, value);
 }
-double DblPointV(REALobject point, int32_t) { return point ? Load(point, kV) : 0.0; }
-void SetDblPointV(REALobject point, int32_t, double value) {
+double V(REALobject point, int32_t) { return point ? Load(point, kV) : 0.0; }
+void SetV(REALobject point, int32_t, double value) {
     if (point) Store(point, kV, value);
 }
+
+PropertyDefinition properties[] = {
+    KAPREL_PROPERTY("h", "Double", H, SetH),
+    KAPREL_PROPERTY("v", "Double", V, SetV),
+};
+
+// Written by the host at registration: the class-data offset.
+ClassDefinition record = {
+    kClassDefinitionVersion, "DblPoint", 0, 16, 0, {0, 0}, properties, KAPREL_COUNT(properties), nullptr, 0, {},
+};
+
+ClassDefinition &Record() { return record; }
+
+}  // namespace
+
+ClassDefinition *DblPointClass() { return &record; }
 
 bool ReadPoint(REALobject point, Point *out) {
     if (!point) return false;

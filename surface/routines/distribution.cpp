@@ -2,6 +2,7 @@
 #include "surface/pixels/read.h"
 #include "surface/pixels/results.h"
 #include "surface/routines/band_planes.h"
+#include "surface/routines/band_walk.h"
 #include "surface/routines/routines.h"
 
 namespace surface {
@@ -10,33 +11,6 @@ namespace {
 
 constexpr int32_t kCounters = 256;
 constexpr int32_t kResultSize = 4 * kCounters;
-
-// The picture's plane counted where the area's is 0, the two walked in step.
-struct CountWork {
-    PictureReads *reads;
-    int32_t plane;
-    Tally tally;
-};
-
-bool CountBand(const Band bands[], void *context) {
-    CountWork &work = *static_cast<CountWork *>(context);
-    PlaneView values = PlaneOf(bands[0], work.plane), selection = PlaneOf(bands[1], work.plane);
-    size_t w = static_cast<size_t>(bands[0].box.width);
-    for (int32_t y = bands[0].box.top; y < bands[0].box.top + bands[0].box.height; ++y)
-        CountSelected(PixelIn(values, 0, y), PixelIn(selection, 0, y), w, values.step, &work.tally);
-    return true;
-}
-
-bool FillCounts(BYTE *out, void *context) {
-    CountWork &work = *static_cast<CountWork *>(context);
-    const bool walked[kMostPictures] = {true, true};
-    if (!WalkBands(work.reads, walked, WholeOf(ReadOf(work.reads, 0)->size), 0, &CountBand, &work)) return false;
-    for (int32_t v = 0; v < kCounters; ++v) {  // little-endian
-        uint32_t count = CountOf(work.tally, v);
-        for (int32_t byte = 0; byte < 4; ++byte) out[4 * v + byte] = static_cast<BYTE>(count >> (8 * byte));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -50,9 +24,27 @@ REALmemoryBlock GetIntensityDistribution(REALpicture picture, int32_t plane, REA
     PictureReads reads;
     OpenPictures(pictures, 2, &reads);
     PictureSize size = ReadOf(&reads, 0)->size, areaSize = ReadOf(&reads, 1)->size;
-    CountWork work{&reads, plane, {}};
     bool sameSize = areaSize.width == size.width && areaSize.height == size.height;
-    REALmemoryBlock result = sameSize ? NewBlock(kResultSize, &FillCounts, &work) : nullptr;
+    // The picture's plane counted where the area's is 0, the two walked in
+    // step, then the counters written out.
+    auto fill = [&](BYTE *out) {
+        Tally tally{};
+        const bool walked[kMostPictures] = {true, true};
+        bool counted = WalkBands(&reads, walked, WholeOf(size), 0, [&](const Band bands[]) {
+            PlaneView values = PlaneOf(bands[0], plane), selection = PlaneOf(bands[1], plane);
+            size_t w = static_cast<size_t>(bands[0].box.width);
+            for (int32_t y = bands[0].box.top; y < bands[0].box.top + bands[0].box.height; ++y)
+                CountSelected(PixelIn(values, 0, y), PixelIn(selection, 0, y), w, values.step, &tally);
+            return true;
+        });
+        if (!counted) return false;
+        for (int32_t v = 0; v < kCounters; ++v) {  // little-endian
+            uint32_t count = CountOf(tally, v);
+            for (int32_t byte = 0; byte < 4; ++byte) out[4 * v + byte] = static_cast<BYTE>(count >> (8 * byte));
+        }
+        return true;
+    };
+    REALmemoryBlock result = sameSize ? NewBlock(kResultSize, fill) : nullptr;
     ClosePictures(&reads);
     return result;
 }

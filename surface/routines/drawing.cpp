@@ -4,6 +4,7 @@
 #include "surface/pixels/read.h"
 #include "surface/pixels/results.h"
 #include "surface/routines/band_planes.h"
+#include "surface/routines/band_walk.h"
 #include "surface/routines/routines.h"
 
 namespace surface {
@@ -14,38 +15,6 @@ bool SameSize(PictureSize a, PictureSize b) { return a.width == b.width && a.hei
 
 // The pictures of one blend.
 enum { kReceiver, kSource, kMask, kPictures };
-
-// Source laid over the receiver, the pictures walked in step: each row of
-// the new picture starts as the receiver's pixels and the blend is written
-// into it.
-struct BlendWork {
-    PictureReads *reads;
-    PictureRows rows;
-    bool masked;
-    double opacity;
-};
-
-bool BlendBand(const Band bands[], void *context) {
-    const BlendWork &work = *static_cast<const BlendWork *>(context);
-    const Box &box = bands[kReceiver].box;
-    size_t bytes = 3 * static_cast<size_t>(box.width);  // the rest of each row is padding
-    for (int32_t y = box.top; y < box.top + box.height; ++y) {
-        BYTE *row = RowOf(work.rows, y);
-        std::memcpy(row, RowIn(bands[kReceiver], y), bytes);
-        if (work.masked)
-            BlendMaskedRow(row, RowIn(bands[kSource], y), RowIn(bands[kMask], y), bytes, work.opacity);
-        else
-            BlendRow(row, RowIn(bands[kSource], y), bytes, work.opacity);
-    }
-    return true;
-}
-
-bool FillBlend(const PictureRows &rows, void *context) {
-    BlendWork &work = *static_cast<BlendWork *>(context);
-    work.rows = rows;
-    const bool walked[kPictures] = {true, true, work.masked};
-    return WalkBands(work.reads, walked, WholeOf({rows.width, rows.height}), 0, &BlendBand, &work);
-}
 
 // A new picture of the receiver with source blended over it. Nil for a nil
 // receiver or source (the host is not called), a source or mask whose size
@@ -60,10 +29,27 @@ REALpicture BlendPictures(REALpicture receiver, REALpicture source, REALpicture 
     PictureSize size = ReadOf(&reads, kReceiver)->size;
     bool sized =
         SameSize(ReadOf(&reads, kSource)->size, size) && (!mask || SameSize(ReadOf(&reads, kMask)->size, size));
-    BlendWork work{&reads, {}, mask != nullptr, BlendOpacity(opacity)};
-    REALpicture result = sized && Readable(*ReadOf(&reads, kReceiver))
-                             ? NewPicture(size.width, size.height, &FillBlend, &work)
-                             : nullptr;
+    bool masked = mask != nullptr;
+    double weight = BlendOpacity(opacity);
+    // Source laid over the receiver, the pictures walked in step: each row of
+    // the new picture starts as the receiver's pixels and the blend is
+    // written into it.
+    auto blend = [&](const PictureRows &rows) {
+        const bool walked[kPictures] = {true, true, masked};
+        return WalkBands(&reads, walked, WholeOf({rows.width, rows.height}), 0, [&](const Band bands[]) {
+            const Box &box = bands[kReceiver].box;
+            size_t bytes = 3 * static_cast<size_t>(box.width);  // the rest of each row is padding
+            for (int32_t y = box.top; y < box.top + box.height; ++y) {
+                BYTE *row = RowOf(rows, y);
+                std::memcpy(row, RowIn(bands[kReceiver], y), bytes);
+                if (masked) BlendMaskedRow(row, RowIn(bands[kSource], y), RowIn(bands[kMask], y), bytes, weight);
+                else BlendRow(row, RowIn(bands[kSource], y), bytes, weight);
+            }
+            return true;
+        });
+    };
+    REALpicture result =
+        sized && Readable(*ReadOf(&reads, kReceiver)) ? NewPicture(size.width, size.height, blend) : nullptr;
     ClosePictures(&reads);
     return result;
 }

@@ -7,18 +7,13 @@
 
 #include "host/records.h"
 #include "host/types.h"
-#include "surface/dib/box.h"
+#include "surface/geometry/geometry.h"
 
 namespace surface {
 
-// DblPoint (dbl_point.cpp): two Doubles, h then v, in the class data that
-// the host keeps at the instance's address plus the offset it entered into
-// the class record, which the interface's tables hold.
-extern ClassDefinition dblPointClass;
-double DblPointH(REALobject point, int32_t);
-void SetDblPointH(REALobject point, int32_t, double value);
-double DblPointV(REALobject point, int32_t);
-void SetDblPointV(REALobject point, int32_t, double value);
+// DblPoint's class record, its properties beside it (dbl_point.cpp), for
+// the interface to register.
+ClassDefinition *DblPointClass();
 // The two Doubles of a point; false for nil, nothing read.
 bool ReadPoint(REALobject point, Point *out);
 
@@ -32,7 +27,7 @@ REALpicture GetLinePicture(REALpicture picture, REALobject pt1, REALobject pt2, 
 // A rectangle resampled at a scale (region.cpp).
 REALpicture GetPicture(REALpicture picture, REALobject leftTop, REALobject widthHeight, double scale);
 
-// Planes, their merges and the channel orders (planes.cpp, merges.cpp).
+// Planes, their merges and the channel orders (planes.cpp).
 REALmemoryBlock GetPlaneMemoryBlock(REALpicture picture, int32_t plane);
 REALpicture GetPlanePicture(REALpicture picture, int32_t plane, RBBooleanArg bw);
 REALpicture ChangeRGBtoBGR(REALpicture picture);

@@ -21,6 +21,7 @@
 #include "platform/rbhost/quicktime_counts.h"
 #include "platform/win32/win32.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/argument_slots.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (Is(type, "Double")) {
             doubles.push_back(in.Double());
         } else if (Is(type, "Integer") || Is(type, "Boolean")) {
-            ints.push_back(in.Integer(1));
+            ints.push_back(static_cast<I>(kt::InSlot(static_cast<uint32_t>(in.Integer(1)), kt::NextSlotCall())));
         } else if (Is(type, "MemoryBlock")) {
             // An action's parameter of any size up to past the largest
             // (a time record), or nil.
@@ -194,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // controller ignores, now and then.
     if (member.what.find("McDoAction") == 0 && (in.Byte() & 7) != 0) {
         static const I kActions[] = {12, 14, 15, 18, 21, 22, 23, 24, 25, 29, 30, 32, 33, 34, 35};
-        ints[1] = kActions[static_cast<size_t>(ints[1] & 0x7FFF) % (sizeof kActions / sizeof kActions[0])];
+        I action = kActions[static_cast<size_t>(ints[1] & 0x7FFF) % (sizeof kActions / sizeof kActions[0])];
+        ints[1] = static_cast<I>(kt::InSlot(static_cast<uint32_t>(action), kt::NextSlotCall()));
     }
 
     rbhost::Snapshot before = rbhost::TakeSnapshot();

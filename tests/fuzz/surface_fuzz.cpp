@@ -10,6 +10,8 @@
 
 #include "platform/win32/test_controls.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/argument_slots.h"
+#include "tests/support/import_hooks.h"
 #include "tests/support/surface_declarations.h"
 
 namespace {
@@ -66,10 +68,10 @@ void *Routine(Method m) {
 // nil reads 0.0 and takes nothing.
 void CheckPointProperty(Method m, void *point, double x) {
     const rbhost::Property *p = PointProperty(m);
-    auto get = [](void *getter, void *object) { return reinterpret_cast<double (*)(void *, int32_t)>(getter)(object, 0); };
+    auto get = [](void *getter, void *object) { return kt::CallInSlots<double, void *, int32_t>(getter, object, 0); };
     const rbhost::Property *other = PointProperty(m == kPointH ? kPointV : kPointH);
     const double before = get(other->getter, point);
-    reinterpret_cast<void (*)(void *, int32_t, double)>(p->setter)(point, 0, x);
+    kt::CallInSlots<void, void *, int32_t, double>(p->setter, point, 0, x);
     const double read = get(p->getter, point), untouched = get(other->getter, point);
     const double expected = point ? x : 0.0;
     if (std::memcmp(&read, &expected, sizeof read) != 0) fuzz::Fail("a co-ordinate not read back as set", kDeclarations[m]);
@@ -227,7 +229,11 @@ void CheckResult(Method m, void *result, const Promise &p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::LoadLibraryOnce("KaprelSurface");
+#ifdef _WIN32
+    static bool counting = (kt::CountHookedObjects(), true);
+#else
     static bool counting = (rbhost::CountPlatformObjects(), true);
+#endif
     (void)counting;
     rbhost::ResetForTest();
     fuzz::Input in(data, size);
@@ -271,17 +277,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     void *result = nullptr;
     switch (tooLarge ? kMethodCount : m) {
         case kGetPixel: {
-            uint32_t colour = reinterpret_cast<uint32_t (*)(void *, double, double)>(routine)(receiver, a, b);
+            uint32_t colour = kt::CallInSlots<uint32_t, void *, double, double>(routine, receiver, a, b);
             if (colour > 0xFFFFFF) fuzz::Fail("a Color beyond 24 bits");
             break;
         }
         case kLineBlock:
-            result = reinterpret_cast<void *(*)(void *, int32_t, void *, void *, double)>(routine)(receiver, plane, pt1,
-                                                                                               pt2, scale);
+            result = kt::CallInSlots<void *, void *, int32_t, void *, void *, double>(routine, receiver, plane, pt1,
+                                                                                      pt2, scale);
             p.bytes = LineCount(a, b, c, d, scale);
             break;
         case kLinePicture:
-            result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+            result = kt::CallInSlots<void *, void *, void *, void *, double>(routine, receiver, pt1, pt2, scale);
             p.picture = true;
             p.width = LineCount(a, b, c, d, scale);
             p.height = 1;
@@ -293,18 +299,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 unsigned char *dataOf = static_cast<unsigned char *>(rbhost::InstanceData(pt2));
                 std::memcpy(dataOf, &w, sizeof w);
                 std::memcpy(dataOf + 8, &h, sizeof h);
-                result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+                result = kt::CallInSlots<void *, void *, void *, void *, double>(routine, receiver, pt1, pt2, scale);
                 p.picture = true;
                 p.width = GridCount(a, w, scale);
                 p.height = GridCount(b, h, scale);
             } else {
-                result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, pt1, pt2, scale);
+                result = kt::CallInSlots<void *, void *, void *, void *, double>(routine, receiver, pt1, pt2, scale);
                 if (result) fuzz::Fail("a picture from a nil size");
             }
             break;
         }
         case kDistribution:
-            result = reinterpret_cast<void *(*)(void *, int32_t, void *)>(routine)(receiver, plane, other);
+            result = kt::CallInSlots<void *, void *, int32_t, void *>(routine, receiver, plane, other);
             p.bytes = 1024;
             if (result) {
                 std::string counters = rbhost::MemoryBlockBytes(result);
@@ -319,43 +325,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
             break;
         case kPlaneBlock:
-            result = reinterpret_cast<void *(*)(void *, int32_t)>(routine)(receiver, plane);
+            result = kt::CallInSlots<void *, void *, int32_t>(routine, receiver, plane);
             p.bytes = static_cast<int64_t>((size0.w * 3 + 3) / 4 * 4) * size0.h;
             break;
         case kPlanePicture:
-            result = reinterpret_cast<void *(*)(void *, int32_t, int32_t)>(routine)(receiver, plane, in.Raw32());
+            result = kt::CallInSlots<void *, void *, int32_t, int32_t>(routine, receiver, plane, in.Raw32());
             p.picture = true;
             p.width = size0.w;
             p.height = size0.h;
             break;
         case kRGBtoBGR:
-            result = reinterpret_cast<void *(*)(void *)>(routine)(receiver);
+            result = kt::CallInSlots<void *, void *>(routine, receiver);
             p = {true, size0.w, size0.h, -1};
             break;
         case kRGBOrder:
-            result = reinterpret_cast<void *(*)(void *, int32_t, int32_t, int32_t)>(routine)(receiver, in.Integer(1),
-                                                                                          in.Integer(1), in.Integer(1));
+            result = kt::CallInSlots<void *, void *, int32_t, int32_t, int32_t>(routine, receiver, in.Integer(1),
+                                                                                in.Integer(1), in.Integer(1));
             p = {true, size0.w, size0.h, -1};
             break;
         case kDrawMaskOpacity:
-            result = reinterpret_cast<void *(*)(void *, void *, void *, double)>(routine)(receiver, other, third, opacity);
+            result = kt::CallInSlots<void *, void *, void *, void *, double>(routine, receiver, other, third, opacity);
             p = {true, size0.w, size0.h, -1};
             break;
         case kDrawMask:
-            result = reinterpret_cast<void *(*)(void *, void *, void *)>(routine)(receiver, other, third);
+            result = kt::CallInSlots<void *, void *, void *, void *>(routine, receiver, other, third);
             p = {true, size0.w, size0.h, -1};
             break;
         case kDrawOpacity:
-            result = reinterpret_cast<void *(*)(void *, void *, double)>(routine)(receiver, other, opacity);
+            result = kt::CallInSlots<void *, void *, void *, double>(routine, receiver, other, opacity);
             p = {true, size0.w, size0.h, -1};
             break;
         case kMergeBlocks:
-            result = reinterpret_cast<void *(*)(int32_t, int32_t, void *, void *, void *)>(routine)(mw, mh, blocks[0],
-                                                                                                 blocks[1], blocks[2]);
+            result = kt::CallInSlots<void *, int32_t, int32_t, void *, void *, void *>(routine, mw, mh, blocks[0],
+                                                                                       blocks[1], blocks[2]);
             p = {true, mw, mh, -1};
             break;
         case kMergePictures: {
-            result = reinterpret_cast<void *(*)(void *, void *, void *)>(routine)(receiver, other, third);
+            result = kt::CallInSlots<void *, void *, void *, void *>(routine, receiver, other, third);
             void *first = receiver ? receiver : other ? other : third;
             p.picture = true;
             if (first) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/argument_slots.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     void *string = nil ? nullptr : rbhost::NewString(source);
     void *routine = rbhost::FindGlobal(kDeclarations[method]);
     if (!routine) fuzz::Fail("no routine", kDeclarations[method]);
-    void *result = method < 2 ? reinterpret_cast<void *(*)(void *, int32_t)>(routine)(string, start)
-                              : reinterpret_cast<void *(*)(void *, int32_t, int32_t)>(routine)(string, start, length);
+    void *result = method < 2 ? kt::CallInSlots<void *, void *, int32_t>(routine, string, start)
+                              : kt::CallInSlots<void *, void *, int32_t, int32_t>(routine, string, start, length);
     if (!result) fuzz::Fail("no String came back");
     if (rbhost::StringBytes(result) != Model(method, source, start, length)) fuzz::Fail("wrong bytes", kDeclarations[method]);
     if (string && rbhost::StringBytes(string) != source) fuzz::Fail("the source changed");

@@ -183,8 +183,8 @@ bool UseSurface() {
 bool UseMovie() {
     const rbhost::Property *duration = rbhost::FindProperty("Movie", "Duration");
     if (!duration || !duration->getter) return false;
-    auto get = reinterpret_cast<double (*)(void *, int32_t)>(duration->getter);
-    return get(const_cast<void *>(stage->hostMovie.get()), 0) == 1.0;
+    return kt::CallInSlots<double, void *, int32_t>(duration->getter, const_cast<void *>(stage->hostMovie.get()), 0) ==
+           1.0;
 }
 
 class LoadCyclesTest : public kt::HostTest {

@@ -84,24 +84,34 @@ TEST_F(BindingTest, AModuleTheHostLoadedIsUsedAndItsExtraReferenceReleased) {
     EXPECT_FALSE(ModuleLoaded());
 }
 
+// Each entry missing in turn: the others resolve, and where the dispatcher
+// is there it answers as if bound, so only stopping at the missing one
+// keeps the binding unbound.
 TEST_F(BindingTest, AModuleWithAnEntryMissingBindsNothingUntilALaterCall) {
-    HMODULE broken = LoadLibraryA(kt::QuickTimeWithoutDispatcherPath().c_str());
-    ASSERT_NE(broken, nullptr);
-    qt::Binding b;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
-        intptr_t none[] = {0};
-        EXPECT_EQ(qt::Dispatch(b, kQTNewMovieFromScrap, none, 1, 0), 0);
-        EXPECT_EQ(b.dispatcher, nullptr);
-    }
-    FreeLibrary(broken);
-    EXPECT_FALSE(ModuleLoaded()) << "the attempts piled up references";
+    for (const kt::ModuleLackingAnEntry &lacking : kt::QuickTimesLackingAnEntry()) {
+        SCOPED_TRACE(std::string("without ") + lacking.entry);
+        HMODULE broken = LoadLibraryA(lacking.path.c_str());
+        ASSERT_NE(broken, nullptr);
+        ASSERT_EQ(GetProcAddress(broken, lacking.entry), nullptr);
+        qt::Binding b;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
+            intptr_t none[] = {0};
+            EXPECT_EQ(qt::Dispatch(b, kQTNewMovieFromScrap, none, 1, 0), 0);
+            EXPECT_EQ(b.dispatcher, nullptr);
+        }
+        const bool bound = b.dispatcher != nullptr;
+        FreeLibrary(broken);
+        ASSERT_FALSE(bound) << "bound, and about to call a module that is gone";
+        EXPECT_FALSE(ModuleLoaded()) << "the attempts piled up references";
 
-    HMODULE host = LoadLibraryA(kt::QuickTimePath().c_str());
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(MoviesError(b), 0);
-    EXPECT_NE(b.dispatcher, nullptr);
-    FreeLibrary(host);
+        HMODULE host = LoadLibraryA(kt::QuickTimePath().c_str());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(MoviesError(b), 0);
+        EXPECT_NE(b.dispatcher, nullptr);
+        FreeLibrary(host);
+        EXPECT_FALSE(ModuleLoaded());
+    }
 }
 
 TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldByOneReference) {
@@ -124,18 +134,23 @@ TEST_F(BindingTest, TheSystemDirectorysModuleIsLoadedAndHeldByOneReference) {
 
 // The binding loaded it itself, and lets it go again at once.
 TEST_F(BindingTest, ASystemDirectoryModuleWithAnEntryMissingIsReleasedAtOnce) {
-    qt::Binding b;
-    {
-        kt::QuickTimeInSystemDirectory system(kt::QuickTimeWithoutDispatcherPath());
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
-            EXPECT_FALSE(ModuleLoaded());
+    for (const kt::ModuleLackingAnEntry &lacking : kt::QuickTimesLackingAnEntry()) {
+        SCOPED_TRACE(std::string("without ") + lacking.entry);
+        qt::Binding b;
+        {
+            kt::QuickTimeInSystemDirectory system(lacking.path);
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                EXPECT_EQ(MoviesError(b), kQTUnknownSelectorErr);
+                EXPECT_EQ(b.dispatcher, nullptr);
+                EXPECT_FALSE(ModuleLoaded());
+            }
         }
+        kt::QuickTimeInSystemDirectory system;
+        EXPECT_EQ(MoviesError(b), 0);
+        EXPECT_TRUE(ModuleLoaded());
+        ReleaseBindingsReference();
+        EXPECT_FALSE(ModuleLoaded());
     }
-    kt::QuickTimeInSystemDirectory system;
-    EXPECT_EQ(MoviesError(b), 0);
-    EXPECT_TRUE(ModuleLoaded());
-    ReleaseBindingsReference();
 }
 
 #ifndef _WIN32

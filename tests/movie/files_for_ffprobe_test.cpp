@@ -45,9 +45,6 @@ protected:
         kt::QuickTimeFiles().Reset();
         kt::Library("KaprelMovie");
         kt::CountPlatformObjects();
-        // Under Windows the C runtime keeps the blocks it makes when it first
-        // formats a Double, on the process heap where global memory is counted.
-        Seconds(1, 2);
         kt::HostTest::SetUp();
     }
 };

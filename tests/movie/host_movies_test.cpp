@@ -38,11 +38,14 @@ TEST_F(HostMoviesTest, MoviesAndPlayersGiveWhatIsBehindThem) {
     EXPECT_EQ(rbhost::LiveCount(rbhost::Kind::MoviePlayer), 2);
     EXPECT_EQ(movieOf(const_cast<void *>(movie.get())), &quickTimeMovie);
     EXPECT_EQ(movieOf(const_cast<void *>(bare.get())), nullptr);
-    EXPECT_EQ(movieOf(nullptr), nullptr);
     EXPECT_EQ(controllerOf(const_cast<void *>(player.get())), &controller);
     EXPECT_EQ(controllerOf(const_cast<void *>(idle.get())), nullptr);
+    EXPECT_EQ(rbhost::ServicesCalled().size(), 4u);
+
+    EXPECT_EQ(movieOf(nullptr), nullptr);
+    ExpectMisuse("getMovieMovie of something not a live Movie");
     EXPECT_EQ(controllerOf(nullptr), nullptr);
-    EXPECT_EQ(rbhost::ServicesCalled().size(), 6u);
+    ExpectMisuse("getMoviePlayerController of something not a live MoviePlayer");
 
     EXPECT_EQ(movieOf(const_cast<void *>(player.get())), nullptr);
     ExpectMisuse("not a live Movie");
@@ -63,6 +66,7 @@ TEST_F(HostMoviesTest, AFolderItemGivesItsPathAsANewString) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(p + 1), p[0]), "C:\\Movies\\clip.mov");
     EXPECT_EQ(pathOf(nullptr), nullptr);
+    ExpectMisuse("REALpathFromFolderItem of something not a live FolderItem");
 
     rbhost::FailCall("REALpathFromFolderItem", 1);
     EXPECT_EQ(pathOf(const_cast<void *>(item.get())), nullptr);

@@ -9,12 +9,11 @@ const char *const kMovie = "Movie";
 
 namespace {
 
-template <typename Fn>
-Fn Accessor(const char *className, const char *property, bool setter) {
+void *Accessor(const char *className, const char *property, bool setter) {
     const rbhost::Property *p = rbhost::FindProperty(className, property);
     void *routine = p ? (setter ? p->setter : p->getter) : nullptr;
     if (!routine) ADD_FAILURE() << "no " << (setter ? "setter" : "getter") << " of " << className << "." << property;
-    return reinterpret_cast<Fn>(routine);
+    return routine;
 }
 
 std::vector<QTStandInCall> Calls(uint32_t selector, uint32_t component) {
@@ -30,23 +29,23 @@ std::vector<QTStandInCall> Calls(uint32_t selector, uint32_t component) {
 }  // namespace
 
 double GetDouble(const char *className, const char *property, const void *object) {
-    auto get = Accessor<double (*)(void *, int32_t)>(className, property, false);
-    return get ? get(const_cast<void *>(object), 0) : -12345.0;
+    void *get = Accessor(className, property, false);
+    return get ? kt::CallInSlots<double, void *, int32_t>(get, const_cast<void *>(object), 0) : -12345.0;
 }
 
 void SetDouble(const char *className, const char *property, const void *object, double value) {
-    auto set = Accessor<void (*)(void *, int32_t, double)>(className, property, true);
-    if (set) set(const_cast<void *>(object), 0, value);
+    void *set = Accessor(className, property, true);
+    if (set) kt::CallInSlots<void, void *, int32_t, double>(set, const_cast<void *>(object), 0, value);
 }
 
 uint8_t GetBoolean(const char *className, const char *property, const void *object) {
-    auto get = Accessor<unsigned char (*)(void *, int32_t)>(className, property, false);
-    return get ? get(const_cast<void *>(object), 0) : 0xEE;
+    void *get = Accessor(className, property, false);
+    return get ? kt::CallInSlots<unsigned char, void *, int32_t>(get, const_cast<void *>(object), 0) : 0xEE;
 }
 
 void SetBoolean(const char *className, const char *property, const void *object, int32_t value) {
-    auto set = Accessor<void (*)(void *, int32_t, int32_t)>(className, property, true);
-    if (set) set(const_cast<void *>(object), 0, value);
+    void *set = Accessor(className, property, true);
+    if (set) kt::CallInSlots<void, void *, int32_t, int32_t>(set, const_cast<void *>(object), 0, value);
 }
 
 std::vector<QTStandInCall> CallsTo(uint32_t selector) { return Calls(selector, 0); }
@@ -59,9 +58,6 @@ void MembersTest::SetUp() {
     qt->Reset();
     kt::Library("KaprelMovie");
     kt::CountPlatformObjects();
-    // Under Windows the C runtime keeps the blocks it makes when it first
-    // formats a Double, on the process heap where global memory is counted.
-    SCOPED_TRACE(0.5);
     kt::HostTest::SetUp();
 }
 

@@ -1,7 +1,10 @@
 // The stand-in QuickTime through its dispatcher, as a binding calls it:
 // movies, tracks, media, handlers, controllers, editing through the scrap,
 // pictures of frames and the errors of each.
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
@@ -255,6 +258,9 @@ TEST_F(StandInTest, ControllerFlagsAndVolumeGoThroughTheirActions) {
         {mcActionSetKeysEnabled, mcActionGetKeysEnabled, kQTFieldKeysEnabled},
         {mcActionSetPlaySelection, mcActionGetPlaySelection, kQTFieldPlaySelection},
     };
+    // A true Boolean is a byte other than 0, not always 1.
+    const uint8_t trueBytes[] = {0x80, 1, 0xFF, 2};
+    const uint8_t *nextTrue = trueBytes;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.get);
         uint8_t variable[2] = {0xAA, 0xAA};
@@ -264,7 +270,7 @@ TEST_F(StandInTest, ControllerFlagsAndVolumeGoThroughTheirActions) {
         EXPECT_EQ(Component(mc, kQTMCDoAction, {row.set, 1}), 0);
         EXPECT_EQ(qt->Get(mc, row.field), 1);
         Component(mc, kQTMCDoAction, {row.get, A(variable)});
-        EXPECT_EQ(variable[0], 1);
+        EXPECT_EQ(variable[0], *nextTrue++);
         EXPECT_EQ(variable[1], 0xAA);
         Component(mc, kQTMCDoAction, {row.set, 0});
         EXPECT_EQ(qt->Get(mc, row.field), 0);
@@ -319,6 +325,85 @@ TEST_F(StandInTest, TimeActionsTakeATimeRecordInAnyScale) {
     EXPECT_EQ(qt->Get(mc, kQTFieldLastStep), -3);
 
     EXPECT_EQ(Component(mc, kQTMCDoAction, {mcActionGoToTime, 0}), kQTParamErr);
+}
+
+// A time record carries the time base it counts on; one that is not the
+// controller's movie's is refused and leaves the movie where it was.
+TEST_F(StandInTest, TimeActionsRefuseARecordOnAnotherTimeBase) {
+    kt::TestMovie movie(600, kBox, {TenFrames()}), other(600, kBox, {TenFrames()});
+    kt::TestController mc(movie);
+    QTTimeBase otherBase = reinterpret_cast<QTTimeBase>(Call(kQTGetMovieTimeBase, {A(other.get())}));
+    for (QTTimeBase base : {otherBase, QTTimeBase(nullptr)}) {
+        SCOPED_TRACE(base ? "another movie's base" : "no base");
+        for (int16_t action : {mcActionGoToTime, mcActionSetSelectionBegin, mcActionSetSelectionDuration}) {
+            QTTimeRecord at = {300, 0, 600, base};
+            EXPECT_EQ(Component(mc, kQTMCDoAction, {action, A(&at)}), kQTParamErr);
+            EXPECT_EQ(MoviesError(), kQTParamErr);
+            ExpectMisuse("time record whose base");
+        }
+        EXPECT_EQ(Call(kQTGetMovieTime, {A(movie.get()), 0}), 0);
+        EXPECT_EQ(qt->Get(movie, kQTFieldSelectionStart), 0);
+        EXPECT_EQ(qt->Get(movie, kQTFieldSelectionDuration), 0);
+    }
+}
+
+// The out-parameters QuickTime may leave as the caller preset them: the
+// planned call still gives its result and error, but writes none of them.
+TEST_F(StandInTest, APlannedCallLeavesItsOutParametersAsTheyWere) {
+    kt::TestMovie movie(600, kBox, {TenFrames(), kt::SoundTrack(600, 600)});
+    kt::TestController mc(movie);
+    Call(kQTSetMovieTimeValue, {A(movie.get()), 120});
+    qt->Set(mc, kQTFieldLooping, 1);
+    QTMedia video = reinterpret_cast<QTMedia>(Call(kQTGetTrackMedia, {A(movie.track(1))}));
+    QTMedia sound = reinterpret_cast<QTMedia>(Call(kQTGetTrackMedia, {A(movie.track(2))}));
+    const void *handler = reinterpret_cast<const void *>(Call(kQTGetMediaHandler, {A(sound)}));
+    const int16_t kSentinel = 0x5A5A;
+    struct Row {
+        const char *what;
+        uint32_t selector;  // a component call's own for component calls
+        std::function<intptr_t(void *)> call;  // with the out-parameter's address
+        intptr_t result;
+    } rows[] = {
+        {"MCGetCurrentTime", kQTMCGetCurrentTime, [&](void *out) { return Component(mc, kQTMCGetCurrentTime, {A(out)}); }, 120},
+        {"a get action's Boolean", kQTMCDoAction,
+         [&](void *out) { return Component(mc, kQTMCDoAction, {mcActionGetLooping, A(out)}); }, 0},
+        {"the volume", kQTMCDoAction, [&](void *out) { return Component(mc, kQTMCDoAction, {mcActionGetVolume, A(out)}); }, 0},
+        {"MCGetControllerInfo", kQTMCGetControllerInfo,
+         [&](void *out) { return Component(mc, kQTMCGetControllerInfo, {A(out)}); }, 0},
+        {"MediaGetEffectiveVolume", kQTMediaGetEffectiveVolume,
+         [&](void *out) { return Component(handler, kQTMediaGetEffectiveVolume, {A(out)}); }, 0},
+        {"MediaGetSoundBalance", kQTMediaGetSoundBalance,
+         [&](void *out) { return Component(handler, kQTMediaGetSoundBalance, {A(out)}); }, 0},
+        {"MediaGetSoundBassAndTreble", kQTMediaGetSoundBassAndTreble,
+         [&](void *out) {
+             return Component(handler, kQTMediaGetSoundBassAndTreble, {A(out), A(static_cast<int16_t *>(out) + 1)});
+         }, 0},
+        {"GetMediaHandlerDescription", kQTGetMediaHandlerDescription,
+         [&](void *out) { return Call(kQTGetMediaHandlerDescription, {A(video), A(out), 0, 0}); }, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t out[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
+        qt->LeaveOutputs(row.selector, 2);
+        EXPECT_EQ(row.call(out), row.result);
+        EXPECT_NE(out[0], kSentinel) << "the first call is not the planned one";
+        std::fill(std::begin(out), std::end(out), kSentinel);
+        EXPECT_EQ(row.call(out), row.result);
+        EXPECT_EQ(MoviesError(), 0);
+        for (int16_t word : out) EXPECT_EQ(word, kSentinel);
+        EXPECT_EQ(row.call(out), row.result);
+        EXPECT_NE(out[0], kSentinel) << "a later call left its out-parameter too";
+    }
+}
+
+// A track may have no media; it still plays and counts.
+TEST_F(StandInTest, ATrackWithoutAMediaGivesNone) {
+    kt::TestMovie movie(600, kBox, {TenFrames()});
+    qt->Set(movie.track(1), kQTFieldHasMedia, 0);
+    EXPECT_EQ(Call(kQTGetTrackMedia, {A(movie.track(1))}), 0);
+    EXPECT_EQ(MoviesError(), 0);
+    EXPECT_EQ(Call(kQTGetTrackDuration, {A(movie.track(1))}), 600);
+    EXPECT_EQ(TagAt(movie, 130), 12);
 }
 
 TEST_F(StandInTest, ControllerGivesItsMovieAndCountsChanges) {
@@ -505,7 +590,7 @@ TEST_F(StandInTest, EveryCallLeavesItsErrorForGetMoviesError) {
     kt::TestMovie movie(600, kBox);
     EXPECT_EQ(Call(0x0999), 0);
     EXPECT_EQ(MoviesError(), kQTUnknownSelectorErr);
-    EXPECT_EQ(MoviesError(), kQTUnknownSelectorErr);  // reading it changes nothing
+    EXPECT_EQ(MoviesError(), 0);  // reading it is a call that succeeded
     EXPECT_EQ(Component(movie.get(), 0x05FF), 0);
     EXPECT_EQ(MoviesError(), kQTUnknownSelectorErr);
     Call(kQTGetMovieDuration, {A(movie.get())});

@@ -3,8 +3,12 @@
 // service up anew.
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
+
+using kt::HostField;
+using kt::HostRecord;
 
 const char *const kEnterMovies = "kpl_REALenterMovies as Integer";
 
@@ -65,6 +69,57 @@ TEST_F(MovieRegistrationTest, VersionFiveThenTheThreeExtensionsThenTheGlobalMeth
     EXPECT_EQ(enter.parsed.name, "kpl_REALenterMovies");
     EXPECT_TRUE(enter.parsed.parameters.empty());
     EXPECT_EQ(enter.parsed.result, "Integer");
+}
+
+// The records the library handed the host, read byte by byte at the host's
+// offsets: each field as the host took it, every zero word 0. The records
+// are the library's own and stay where they are: read again after members
+// have run, they hold the same.
+TEST_F(MovieRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsetsForTheLibrarysLife) {
+    Load();
+    const std::vector<rbhost::Call> log = rbhost::CallLog();
+    ASSERT_EQ(log.size(), 5u);
+    auto expectRecords = [&] {
+        const char *const names[] = {"FolderItem", "MoviePlayer", "Movie"};
+        for (size_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE(names[c]);
+            const rbhost::ClassRecord *read = rbhost::FindClass(names[c], true);
+            ASSERT_NE(read, nullptr);
+            kt::RecordBytes record(log[c + 1].object, HostRecord::ClassDefinition);
+            EXPECT_EQ(record.Value(HostField::ClassVersion), 5u);
+            EXPECT_EQ(record.Text(HostField::ClassName), names[c]);
+            EXPECT_EQ(record.Value(HostField::ClassDataSize), 0u);
+            EXPECT_EQ(record.Value(HostField::ClassDataOffset), 0u) << "an extension's offset is not the host's to enter";
+            EXPECT_EQ(record.Value(HostField::ClassPropertyCount), read->properties.size());
+            EXPECT_EQ(record.Value(HostField::ClassMethodCount), read->methods.size());
+            EXPECT_EQ(record.Address(HostField::ClassProperties) == nullptr, read->properties.empty());
+            EXPECT_EQ(record.NonzeroWords(), "");
+            for (size_t i = 0; i < read->properties.size(); ++i) {
+                const rbhost::Property &p = read->properties[i];
+                kt::RecordBytes property =
+                    record.Element(HostField::ClassProperties, HostRecord::PropertyDefinition, static_cast<int>(i));
+                EXPECT_EQ(property.Text(HostField::PropertyName), p.name);
+                EXPECT_EQ(property.Text(HostField::PropertyType), p.type);
+                EXPECT_EQ(property.Address(HostField::PropertyGetter), p.getter) << p.name;
+                EXPECT_EQ(property.Address(HostField::PropertySetter), p.setter) << p.name;
+                EXPECT_EQ(property.NonzeroWords(), "") << p.name;
+            }
+            for (size_t i = 0; i < read->methods.size(); ++i)
+                kt::ExpectMethod(
+                    record.Element(HostField::ClassMethods, HostRecord::MethodDefinition, static_cast<int>(i)),
+                    read->methods[i].declaration, read->methods[i].routine);
+        }
+        ASSERT_EQ(rbhost::GlobalMethods().size(), 1u);
+        kt::ExpectMethod(kt::RecordBytes(log[4].object, HostRecord::MethodDefinition), kEnterMovies,
+                         rbhost::GlobalMethods()[0].routine);
+    };
+    expectRecords();
+    kt::Owned player = kt::MakeMoviePlayer(nullptr);
+    kt::Owned movie = kt::MakeMovie(nullptr);
+    kt::CallMember<void>("MoviePlayer", "mcSetVolume( vol as integer )", const_cast<void *>(player.get()), int32_t(5));
+    kt::CallMember<double>("Movie", "GetMovieCreationTime As Double", const_cast<void *>(movie.get()));
+    kt::CallGlobal<int32_t>(kEnterMovies);
+    expectRecords();
 }
 
 TEST_F(MovieRegistrationTest, AHostWithoutRegistrationServicesIsLeftAlone) {

@@ -7,6 +7,7 @@
 #include "movie/startup.h"
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
+#include "tests/support/argument_slots.h"
 
 namespace startup {
 
@@ -27,8 +28,8 @@ void LoadCallUnload(const std::string &path) {
     void *save = rbhost::FindMember("FolderItem", "kpl_SaveAsMovie( m As Movie ) as Integer");
     void *movie = rbhost::NewMovie(nullptr);
     void *item = rbhost::NewFolderItem("never-written.mov");
-    int scrapped = scrap ? reinterpret_cast<int32_t (*)(void *, int32_t)>(scrap)(movie, 0) : 1;
-    int saved = save ? reinterpret_cast<int32_t (*)(void *, void *)>(save)(item, movie) : 1;
+    int scrapped = scrap ? kt::CallInSlots<int32_t, void *, int32_t>(scrap, movie, 0) : 1;
+    int saved = save ? kt::CallInSlots<int32_t, void *, void *>(save, item, movie) : 1;
     rbhost::Release(item);
     rbhost::Release(movie);
     Line("PutMovieOnScrap %d\n", scrapped);

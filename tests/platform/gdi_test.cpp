@@ -50,7 +50,13 @@ TEST_F(GdiTest, ABitmapCompatibleWithTheScreenHasItsFormat) {
     EXPECT_EQ(bm.bmPlanes, 1);
     EXPECT_EQ(bm.bmBitsPixel, 32);
     EXPECT_EQ(bm.bmWidthBytes, 12);
-    EXPECT_EQ(kt::BitmapPixels(bitmap), kt::Fill(3, 2, 0)) << "starts black";
+    // Windows does not promise what a new one holds; the subset's holds no
+    // black, so that nothing can rely on black.
+    std::vector<uint32_t> pixels = kt::BitmapPixels(bitmap);
+    EXPECT_EQ(pixels.size(), 6u);
+#ifndef _WIN32
+    for (uint32_t pixel : pixels) EXPECT_NE(pixel, 0u) << kt::PixelText(pixels);
+#endif
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 

@@ -1,10 +1,10 @@
 #include "tests/support/harness.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/pictures.h"
 
 namespace kt {
 
@@ -36,6 +36,7 @@ const rbhost::LoadedLibrary &Library(const std::string &name) {
     if (it == loaded.end()) {
         rbhost::LoadedLibrary library = rbhost::LoadPlugin(LibraryPath(name));
         if (!library.ok()) ADD_FAILURE() << "cannot load " << LibraryPath(name);
+        CountPlatformObjects();  // under Windows its imports are hooked from now on
         it = loaded.emplace(name, library).first;
     }
     return it->second;
@@ -58,25 +59,14 @@ std::string Hex(const std::string &bytes) {
     return out.str();
 }
 
-rbhost::Snapshot SettledSnapshot(const rbhost::Snapshot &expected) {
-    const int kMostReadings = 10;
-    rbhost::Snapshot last = rbhost::TakeSnapshot();
-    for (int reading = 1; reading < kMostReadings && !(last == expected); ++reading) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        rbhost::Snapshot next = rbhost::TakeSnapshot();
-        if (next == last) break;
-        last = next;
-    }
-    return last;
-}
-
 void HostTest::SetUp() {
+    CountPlatformObjects();
     rbhost::ResetForTest();
     baseline_ = rbhost::TakeSnapshot();
 }
 
 void HostTest::ExpectNothingLeft(const char *where) {
-    rbhost::Snapshot now = SettledSnapshot(baseline_);
+    rbhost::Snapshot now = rbhost::TakeSnapshot();
     EXPECT_TRUE(now == baseline_) << where << " left behind: " << baseline_.Difference(now);
     for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << where << " host misuse: " << misuse;
 }

@@ -1,7 +1,7 @@
 // Drives a built library the way the host does: load it, call REALPluginMain
 // with the stand-in's resolver, find routines by their declarations and call
-// them with the declared types. Every test checks that nothing was left
-// behind.
+// them with the declared types (tests/support/argument_slots.h). Every test
+// checks that nothing was left behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/rbhost/rbhost.h"
+#include "tests/support/argument_slots.h"
 
 namespace kt {
 
@@ -31,7 +32,7 @@ R CallRoutine(void *routine, const std::string &what, A... args) {
         ADD_FAILURE() << "no routine registered for " << what;
         return R();
     }
-    return reinterpret_cast<R (*)(A...)>(routine)(args...);
+    return CallInSlots<R, A...>(routine, args...);
 }
 
 // A global method, by its declaration letter for letter.
@@ -68,11 +69,6 @@ private:
 // Bytes of a String as text, for readable expectations.
 std::string Bytes(std::initializer_list<int> values);
 std::string Hex(const std::string &bytes);
-
-// A snapshot to compare with `expected`: one that differs is taken again, a
-// millisecond apart, until two in a row agree, so that heap blocks another
-// thread of the process holds for a moment (under Wine) do not count.
-rbhost::Snapshot SettledSnapshot(const rbhost::Snapshot &expected);
 
 // Resets the stand-in before each test and checks after it that only what
 // the test itself still holds survives, and that the host saw no misuse.

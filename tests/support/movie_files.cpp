@@ -5,12 +5,6 @@
 #include <filesystem>
 #include <sstream>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace kt {
 
 namespace {
@@ -22,14 +16,6 @@ void ContributeFiles(rbhost::Snapshot &snapshot) {
 }
 
 std::string BuildFolder() { return rbhost::ProgramFolder(); }
-
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return getpid();
-#endif
-}
 
 }  // namespace
 
@@ -46,20 +32,6 @@ const QTStandInFiles &QuickTimeFiles() {
         }
         loaded = files;
         rbhost::AddSnapshotContributor(&ContributeFiles);
-        // Under Windows the C runtime keeps what it makes at the first file
-        // of each kind of call, on the process heap where global memory is
-        // counted: none of it is a leak of the first test.
-        // A folder of this process's own: test programs run side by side,
-        // and each empties its scratch folder when it makes it.
-        const std::string folder = ScratchFolder("warm-up-" + std::to_string(ProcessId()));
-        const std::string warm = folder + "warm.mov";
-        WriteFileBytes(warm, "warm");
-        FileBytes(warm);
-        FileExists(warm);
-        QTMovie none = nullptr;
-        files->NewMovieFromFile(warm.c_str(), &none);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
     return *loaded;
 }

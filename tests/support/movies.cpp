@@ -32,6 +32,15 @@ std::string QuickTimeWithoutDispatcherPath() {
     return BuildFolder() + "without-dispatcher" + Separator() + "QuickTime.qts";
 }
 
+std::vector<ModuleLackingAnEntry> QuickTimesLackingAnEntry() {
+    const std::string module = std::string(1, Separator()) + "QuickTime.qts";
+    return {
+        {QT_ENTRY_CALL_COMPONENT_WITH_STORAGE, BuildFolder() + "without-call-component-with-storage" + module},
+        {QT_ENTRY_CALL_COMPONENT, BuildFolder() + "without-call-component" + module},
+        {QT_ENTRY_DISPATCHER, QuickTimeWithoutDispatcherPath()},
+    };
+}
+
 QuickTimeInSystemDirectory::QuickTimeInSystemDirectory(const std::string &module) {
     namespace fs = std::filesystem;
 #ifdef _WIN32

@@ -15,9 +15,15 @@
 
 namespace kt {
 
-// The built stand-in QuickTime, and the one without a dispatcher entry.
+// The built stand-in QuickTime, the one without a dispatcher entry, and
+// the three that each lack one entry, in the order the entries are resolved.
 std::string QuickTimePath();
 std::string QuickTimeWithoutDispatcherPath();
+struct ModuleLackingAnEntry {
+    const char *entry;
+    std::string path;
+};
+std::vector<ModuleLackingAnEntry> QuickTimesLackingAnEntry();
 
 // A copy of a module as QuickTime.qts in the system directory for one scope:
 // the real one under Windows, elsewhere a folder of the program's own that

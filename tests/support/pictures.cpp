@@ -27,10 +27,11 @@ BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bitCount) {
 }
 
 void CountPlatformObjects() {
+#ifdef _WIN32
+    CountHookedObjects();
+#else
     rbhost::CountPlatformObjects();
-    // Under Windows, GoogleTest's first trace makes its per-thread records on
-    // the process heap, where global memory is counted.
-    SCOPED_TRACE("settling");
+#endif
 }
 
 std::vector<uint32_t> Fill(int32_t width, int32_t height, uint32_t colour) {

@@ -15,9 +15,9 @@
 
 namespace kt {
 
-// Puts the platform's live objects into every snapshot (see
-// rbhost::CountPlatformObjects), once everything that sets itself up on
-// first use for the whole process has done so.
+// Puts the platform's live objects into every snapshot (natively
+// rbhost::CountPlatformObjects, under Windows CountHookedObjects). Every
+// HostTest does so before its baseline.
 void CountPlatformObjects();
 
 // width × height pixels of one colour (0x00RRGGBB).

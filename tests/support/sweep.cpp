@@ -48,7 +48,7 @@ int SweepAllocationFailures(const std::function<void()> &call,
             call();
             bool hit = point.calls() - start >= n;
             point.failNth(0);
-            rbhost::Snapshot after = SettledSnapshot(before);
+            rbhost::Snapshot after = rbhost::TakeSnapshot();
             EXPECT_TRUE(after == before) << "left behind: " << before.Difference(after);
             for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << "host misuse: " << misuse;
             if (!hit) break;

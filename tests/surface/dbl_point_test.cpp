@@ -35,8 +35,8 @@ protected:
         for (const char *name : {"h", "v"}) {
             const rbhost::Property *p = rbhost::FindProperty("DblPoint", name);
             ASSERT_NE(p, nullptr) << name;
-            get_[name[0] == 'v'] = reinterpret_cast<double (*)(void *, int32_t)>(p->getter);
-            set_[name[0] == 'v'] = reinterpret_cast<void (*)(void *, int32_t, double)>(p->setter);
+            getter_[name[0] == 'v'] = p->getter;
+            setter_[name[0] == 'v'] = p->setter;
         }
         kt::HostTest::SetUp();
     }
@@ -53,14 +53,19 @@ protected:
     }
 
     rbhost::LoadedLibrary library_;
-    double (*get_[2])(void *, int32_t) = {nullptr, nullptr};
-    void (*set_[2])(void *, int32_t, double) = {nullptr, nullptr};
+    // h (0) or v (1) through its accessors, as the host calls them.
+    double Get(int which, void *point, int32_t param) { return kt::CallInSlots<double>(getter_[which], point, param); }
+    void Set(int which, void *point, int32_t param, double value) {
+        kt::CallInSlots<void>(setter_[which], point, param, value);
+    }
+    void *getter_[2] = {nullptr, nullptr};
+    void *setter_[2] = {nullptr, nullptr};
 };
 
 TEST_P(DblPointTest, ANewPointIsTheOrigin) {
     kt::Owned point(rbhost::NewInstance("DblPoint"));
-    EXPECT_EQ(Bits(get_[0](point.as<void *>(), 0)), Bits(0.0));
-    EXPECT_EQ(Bits(get_[1](point.as<void *>(), 0)), Bits(0.0));
+    EXPECT_EQ(Bits(Get(0, point.as<void *>(), 0)), Bits(0.0));
+    EXPECT_EQ(Bits(Get(1, point.as<void *>(), 0)), Bits(0.0));
 }
 
 TEST_P(DblPointTest, EachCoordinateKeepsAnyDoubleBitForBitAndLeavesTheOther) {
@@ -68,15 +73,15 @@ TEST_P(DblPointTest, EachCoordinateKeepsAnyDoubleBitForBitAndLeavesTheOther) {
                               -0.0, -std::numeric_limits<double>::infinity(), 4.9e-324};
     kt::Owned point(rbhost::NewInstance("DblPoint"));
     void *p = point.as<void *>();
-    set_[0](p, 0, 3.25);
-    set_[1](p, 0, -7.5);
+    Set(0, p, 0, 3.25);
+    Set(1, p, 0, -7.5);
     for (double value : kValues) {
         SCOPED_TRACE(::testing::Message() << std::hex << Bits(value));
         for (int which : {0, 1}) {
-            double before = get_[1 - which](p, 0);
-            set_[which](p, 12345, value);  // the parameter means nothing
-            EXPECT_EQ(Bits(get_[which](p, -1)), Bits(value)) << (which ? "v" : "h");
-            EXPECT_EQ(Bits(get_[1 - which](p, 0)), Bits(before)) << "the other co-ordinate changed";
+            double before = Get(1 - which, p, 0);
+            Set(which, p, 12345, value);  // the parameter means nothing
+            EXPECT_EQ(Bits(Get(which, p, -1)), Bits(value)) << (which ? "v" : "h");
+            EXPECT_EQ(Bits(Get(1 - which, p, 0)), Bits(before)) << "the other co-ordinate changed";
         }
         double h, v;
         Raw(point, &h, &v);
@@ -90,18 +95,18 @@ TEST_P(DblPointTest, EachCoordinateKeepsAnyDoubleBitForBitAndLeavesTheOther) {
 TEST_P(DblPointTest, ASignallingNaNIsStoredAsItIs) {
     kt::Owned point(rbhost::NewInstance("DblPoint"));
     const double signalling = FromBits(0x7FF4000000000123);
-    set_[1](point.as<void *>(), 0, signalling);
+    Set(1, point.as<void *>(), 0, signalling);
     double h, v;
     Raw(point, &h, &v);
     EXPECT_EQ(Bits(v), Bits(signalling));
     EXPECT_EQ(Bits(h), Bits(0.0));
-    EXPECT_TRUE(std::isnan(get_[1](point.as<void *>(), 0)));
+    EXPECT_TRUE(std::isnan(Get(1, point.as<void *>(), 0)));
 }
 
 TEST_P(DblPointTest, TheAccessorsReadWhatTheClassDataHolds) {
     kt::Owned point = st::Point(1.5, -2.25);
-    EXPECT_EQ(get_[0](point.as<void *>(), 0), 1.5);
-    EXPECT_EQ(get_[1](point.as<void *>(), 0), -2.25);
+    EXPECT_EQ(Get(0, point.as<void *>(), 0), 1.5);
+    EXPECT_EQ(Get(1, point.as<void *>(), 0), -2.25);
 }
 
 // 24 is the stand-in's usual offset; 0 puts the Doubles at the instance

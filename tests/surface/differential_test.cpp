@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "surface/cores/bands.h"
 #include "tests/support/oracle.h"
 #include "tests/surface/surface_test.h"
 
@@ -21,12 +22,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The reader's band height for a box `width` pixels wide (a whole picture,
-// or the columns a grid or a line reads): as many 24-bit rows of that width
-// as fit in 1 MB, at least 4; a box lower than that is one band.
-int32_t BandRows(int32_t width) {
-    int32_t stride = ((width * 24 + 31) / 32) * 4;
-    return std::max(4, (1 << 20) / stride);
-}
+// or the columns a grid or a line reads), the library's own rule; a box
+// lower than that is one band. The pictures below are sized from it, so
+// that they stay across the bands' edges whatever the rule.
+using surface::BandRows;
+constexpr int32_t kWidest = 32767, kWidestBand = BandRows(kWidest);
+static_assert(kWidestBand > 2 && BandRows(1) > 32767, "bands of the widest picture short, of one pixel whole");
 
 struct Size {
     int32_t w, h;
@@ -125,9 +126,6 @@ class DifferentialTest : public st::SurfaceTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         rbhost::Knows("newMemoryBlock");  // the service table, before the baseline
-        // Under Windows the C runtime's first formatting of a Double keeps
-        // blocks on the process heap, where global memory is counted.
-        SCOPED_TRACE(std::to_string(0.5));
         st::SurfaceTest::SetUp();
         depth_.emplace(GetParam());  // once the library is loaded, to which the depth is told
     }
@@ -173,7 +171,8 @@ protected:
     // at 32 and 16 bits only, so that the test stays quick.
     std::vector<Size> BandSizes() {
         if (GetParam() != 32 && GetParam() != 16) return {};
-        return {{32767, 9}, {32767, 10}, {32767, 11}, {16382, 2 * BandRows(16382) + 1}, {32767, 1}, {1, 32767}};
+        return {{kWidest, kWidestBand - 1}, {kWidest, kWidestBand},  {kWidest, kWidestBand + 1},
+                {16382, 2 * BandRows(16382) + 1}, {kWidest, 1},           {1, 32767}};
     }
     std::vector<Size> AllSizes() {
         std::vector<Size> sizes = SmallSizes(), bands = BandSizes();
@@ -256,7 +255,9 @@ TEST_P(DifferentialTest, LinesMatchInEveryDirection) {
     // Lines across the bands, down and up, left and right, steep and flat,
     // along a band's edge and straight down a column; Scales that land
     // samples on the edges (1, 2) and between them.
+    int several = 0;
     for (Size size : BandSizes()) {
+        several += size.h > BandRows(size.w);
         Case c = RandomCase(size);
         double right = size.w - 1.0, bottom = size.h - 1.0;
         double x = std::floor(Uniform(0, right)), x2 = std::floor(Uniform(0, right));
@@ -276,6 +277,9 @@ TEST_P(DifferentialTest, LinesMatchInEveryDirection) {
             double scale = &ends - kEnds < 6 ? 1.0 + (&ends - kEnds) % 2 : Uniform(0.05, most);
             expectLine(c, from, to, std::min(scale, most), Between(0, 2));
         }
+    }
+    if (!BandSizes().empty()) {
+        EXPECT_EQ(several, 2) << "pictures of several bands, one row past a band and two";
     }
 }
 
@@ -357,7 +361,7 @@ int SamplesAcrossEdges(const GridBands &bands, double top, double height, double
 // region is kept only once a sample sits across an edge.
 TEST_P(DifferentialTest, RegionsAcrossBandsMatchBetweenPixels) {
     if (BandSizes().empty()) return;
-    const Size kSizes[] = {{32767, 40}, {16382, 3 * BandRows(16382) + 5}, {3001, 3 * BandRows(3001) + 7}};
+    const Size kSizes[] = {{kWidest, 4 * kWidestBand}, {16382, 3 * BandRows(16382) + 5}, {3001, 3 * BandRows(3001) + 7}};
     // The share of the picture's width a grid spans, and its Scale.
     const struct {
         double width, scale;
@@ -450,7 +454,7 @@ TEST_P(DifferentialTest, MergedPicturesMatch) {
     std::vector<Case> banded;
     for (Size size : BandSizes().empty() ? std::vector<Size>{}
                                          : std::vector<Size>{{16382, 2 * BandRows(16382) + 1}, {12345, 2 * BandRows(12345) + 1},
-                                                             {32767, 11}, {16382, 2 * BandRows(16382) + 3}})
+                                                             {kWidest, kWidestBand + 1}, {16382, 2 * BandRows(16382) + 3}})
         banded.push_back(RandomCase(size));
     if (banded.empty()) return;
     const int kPicks[][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 3}, {0, 0, 0}, {0, 3, 0}, {3, 0, 3},

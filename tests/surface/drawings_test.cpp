@@ -136,17 +136,22 @@ TEST_F(DrawingsTest, ThePointLineAndRegionRoutinesDrawOnlyTheBoxTheyRead) {
     });
 }
 
-// The section starts black: what the host leaves undrawn reads as black,
-// not as whatever the new section held.
+// What is drawn on starts black at every depth of the screen: what the host
+// leaves undrawn reads as black, not as whatever the new section or bitmap
+// held.
 TEST_F(DrawingsTest, WhatTheHostLeavesUndrawnIsBlack) {
     kt::Owned extent = st::Point(3, 2), corner = st::Point(1, 1);
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::OnPicture<uint32_t>(st::kGetPixel, P(), 2.5, 3.5), 0u);
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::Shape(st::ObjectOf(st::kGetPicture, P(), corner.as<void *>(), extent.as<void *>(), 1.0)),
-              st::Shape(3, 2, kt::Fill(3, 2, 0)));
-    rbhost::FailCall("drawPicturePrimitive", 1);
-    EXPECT_EQ(st::Shape(st::ObjectOf(st::kChangeRGBtoBGR, P())), st::Shape(7, 5, kt::Fill(7, 5, 0)));
+    for (int depth : {32, 24, 16, 8}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        kt::ScreenDepth screen(depth);
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::OnPicture<uint32_t>(st::kGetPixel, P(), 2.5, 3.5), 0u);
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::Shape(st::ObjectOf(st::kGetPicture, P(), corner.as<void *>(), extent.as<void *>(), 1.0)),
+                  st::Shape(3, 2, kt::Fill(3, 2, 0)));
+        rbhost::FailCall("drawPicturePrimitive", 1);
+        EXPECT_EQ(st::Shape(st::ObjectOf(st::kChangeRGBtoBGR, P())), st::Shape(7, 5, kt::Fill(7, 5, 0)));
+    }
 }
 
 // A result too large for a 24-bit DIB of 2^31 − 1 bytes is refused before
@@ -246,7 +251,7 @@ TEST_F(DrawingsTest, ACallHoldsOneBandPerPictureAndItsResult) {
 // picture that cannot be read, and nothing is left behind.
 TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
     kt::Owned a = st::Point(1, 1), b = st::Point(5, 3);
-    for (int depth : {32, 16}) {
+    for (int depth : {32, 16, 8}) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
         kt::ScreenDepth screen(depth);
         EXPECT_GE(st::SweepExpectingNil([&] { return st::OnPicture<void *>(st::kChangeRGBtoBGR, P()); }), 5);
@@ -260,6 +265,34 @@ TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
             rbhost::Release(st::OnPicture<void *>(st::kChangeRGBtoBGR, P()));
             KaprelFailMemoryGdiCall("SelectObject", 0);
             EXPECT_TRUE(rbhost::TakeSnapshot() == before) << n;
+        }
+    }
+}
+
+// The read-back of the screen's format, at 16 bits for each band and at 8
+// for the whole picture, can fail or read fewer rows than asked. Rows not
+// read would pass for the picture: the call gives nil, and every DIB and
+// bitmap it made is gone.
+TEST_F(DrawingsTest, AReadBackThatFailsOrFallsShortGivesNilAndLeavesNothing) {
+    const kt::FailurePoint shortRead = {"GetDIBits a row short",
+                                        [] { return KaprelMemoryGdiCalls("GetDIBits into a buffer"); },
+                                        [](int n) { KaprelShortenGetDIBits(n); }};
+    const struct {
+        int depth;
+        int failures, shortReads;  // the header's read and the rows' at 8 bits
+    } kDepths[] = {{16, 1, 1}, {8, 2, 1}};
+    for (const auto &d : kDepths) {
+        SCOPED_TRACE(std::to_string(d.depth) + " bits");
+        kt::ScreenDepth screen(d.depth);
+        for (const auto &sweep :
+             {std::make_pair(kt::Win32Point("GetDIBits"), d.failures), std::make_pair(shortRead, d.shortReads)}) {
+            const kt::FailurePoint &point = sweep.first;
+            void *result = nullptr;
+            int struck = kt::SweepAllocationFailures(
+                [&] { rbhost::Release(result = st::OnPicture<void *>(st::kChangeRGBtoBGR, P())); },
+                [&](const kt::FailurePoint &, int n) { EXPECT_EQ(result, nullptr) << point.name << " " << n; },
+                {point});
+            EXPECT_EQ(struck, sweep.second) << point.name;
         }
     }
 }

@@ -1,13 +1,14 @@
 # KaprelSurface's files lie in four floors, and each includes only files of
 # its own floor or those below: the interface (4), the routines (3), the
 # cores and the pixels in and out (2, which do not include each other), the
-# DIB utilities (1). Run as cmake -DSURFACE_DIR=<surface/> -P floors.cmake;
+# geometry and the DIB utilities (1). Run as cmake -DSURFACE_DIR=<surface/> -P floors.cmake;
 # it fails, naming each, for a file outside the floors or an include that
 # points up or across.
 set(floor_interface 4)
 set(floor_routines 3)
 set(floor_cores 2)
 set(floor_pixels 2)
+set(floor_geometry 1)
 set(floor_dib 1)
 
 file(GLOB_RECURSE files RELATIVE ${SURFACE_DIR} ${SURFACE_DIR}/*)

@@ -193,6 +193,7 @@ TEST_F(HostPicturesTest, EachPictureServiceFailsOnRequest) {
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 2);
     HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, 2, 2, BLACKNESS);  // a new bitmap holds anything
     Rect16 rect{0, 0, 2, 2};
     rbhost::FailCall("drawPicturePrimitive", 1);
     draw_(memory, picture.as<void *>(), &rect, 0);

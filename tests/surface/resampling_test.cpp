@@ -1,5 +1,6 @@
 // A rectangle resampled at a scale: the counts reached by repeated addition,
 // the interpolated pixels, and the refusals.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -145,6 +146,22 @@ TEST_F(ResamplingTest, CountsThatCouldNotFinishOrFitGiveNilAtOnce) {
         EXPECT_EQ(rbhost::ServicesCalled(), (std::vector<std::string>{"lockPictureDescription", "unlockPictureDescription"}))
             << c.name << ": nothing but the size";
     }
+}
+
+// The host builds no picture beyond 8192 x 8192 pixels, for a library as for
+// a program: a result one column and row larger is nil, the DIB handed back.
+TEST_F(ResamplingTest, AResultBeyondTheHostsPictureLimitIsNil) {
+    void *largest = rbhost::NewPicture(8192, 8192);
+    ASSERT_NE(largest, nullptr);
+    rbhost::Release(largest);
+    EXPECT_EQ(rbhost::NewPicture(8193, 8192), nullptr);
+
+    kt::Owned picture = kt::MakePicture(5, 3, Sample5x3());
+    rbhost::ClearCallLog();
+    EXPECT_FALSE(Region(picture, 0, 0, 1.0001, 1.0001, 8192));
+    std::vector<std::string> called = rbhost::ServicesCalled();
+    EXPECT_NE(std::find(called.begin(), called.end(), "REALBuildPictureFromDIB"), called.end())
+        << "the library asked for the picture";
 }
 
 TEST_F(ResamplingTest, NilGivesNilWithoutReadingOrAsking) {

@@ -32,9 +32,14 @@ protected:
     }
 
     // Calls the method on a String of `source` (nil when null) and returns
-    // the result's bytes, checking the String discipline on the way.
-    std::string Call(Method m, const std::string *source, int32_t start, int32_t length = 0) {
-        kt::Owned string(source ? rbhost::NewString(*source) : nullptr);
+    // the result's bytes, checking the String discipline on the way. The
+    // text ends against a page with no access, or before the readable byte
+    // `next` when one is given.
+    std::string Call(Method m, const std::string *source, int32_t start, int32_t length = 0, int next = -1) {
+        kt::Owned string(!source ? nullptr
+                         : next < 0 ? rbhost::NewString(*source)
+                                    : rbhost::NewStringFollowedBy(*source, static_cast<unsigned char>(next)));
+        EXPECT_TRUE(string || !source) << "no String of " << source->size() << " bytes";
         rbhost::ClearCallLog();
         void *s = const_cast<void *>(string.get());
         void *result = TakesLength(m) ? kt::CallGlobal<void *>(DeclarationOf(m), s, start, length)
@@ -135,10 +140,41 @@ const Case kCases[] = {
     {"NULs", Method::MidB, kt::Bytes({0x00, 0x41, 0x00}), 2, 0, kt::Bytes({0x41, 0x00})},
 };
 
+// Each case with its text followed by a trail byte, which a read past the
+// text would pair with a last lead byte, and against a page with no access.
 TEST_F(SubstringTest, CasesGiveTheirBytes) {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
+        EXPECT_EQ(kt::Hex(Call(c.method, &c.source, c.start, c.length, 0x40)), kt::Hex(c.expected))
+            << "followed by 40";
         EXPECT_EQ(kt::Hex(Call(c.method, &c.source, c.start, c.length)), kt::Hex(c.expected));
+    }
+}
+
+// Sources whose length a 16-bit count would cut (32,767 is the last it
+// holds as signed), and one of a few MiB: a double-byte character first,
+// one-byte characters, a double-byte character, and a lead byte last, so
+// that n - 2 characters end at byte n.
+TEST_F(SubstringTest, LongSourcesAreTakenToTheirLastByte) {
+    for (int32_t n : {32767, 32768, 65537, (3 << 20) + 5}) {
+        SCOPED_TRACE(n);
+        std::string source = "\x82\xA0" + std::string(static_cast<size_t>(n) - 5, 'A') + "\x83\x40\x82";
+        const int32_t characters = n - 2;
+        const std::string *s = &source;
+        for (int next : {0x40, -1}) {
+            SCOPED_TRACE(next < 0 ? "against a page with no access" : "followed by 40");
+            EXPECT_EQ(kt::Hex(Call(Method::Mid, s, characters, 0, next)), "82");
+            EXPECT_EQ(kt::Hex(Call(Method::Mid, s, characters - 1, 0, next)), "83 40 82");
+            EXPECT_EQ(Call(Method::Mid, s, characters + 1, 0, next), "");
+            EXPECT_EQ(kt::Hex(Call(Method::LenMid, s, characters - 1, 1, next)), "83 40");
+            EXPECT_EQ(kt::Hex(Call(Method::LenMid, s, characters, 2, next)), "82");
+            EXPECT_EQ(Call(Method::LenMid, s, 2, n, next), source.substr(2));
+            EXPECT_EQ(Call(Method::Mid, s, 1, 0, next).size(), static_cast<size_t>(n));
+            EXPECT_EQ(kt::Hex(Call(Method::MidB, s, n, 0, next)), "82");
+            EXPECT_EQ(Call(Method::MidB, s, n + 1, 0, next), "");
+            EXPECT_EQ(kt::Hex(Call(Method::LenMidB, s, n - 1, 5, next)), "40 82");
+            EXPECT_EQ(Call(Method::LenMidB, s, 1, n, next).size(), static_cast<size_t>(n));
+        }
     }
 }
 
@@ -150,14 +186,17 @@ TEST_F(SubstringTest, NilSourceGivesTheEmptyStringAndStillLocks) {
 }
 
 // The walk never reads at or past byte n, even where a lead byte ends the
-// text: the String is built over a buffer with no terminating byte after it.
+// text: the page after the text has no access, or a trail byte follows it.
 TEST_F(SubstringTest, ReadsNothingPastTheText) {
     // 82 is both a lead and a trail byte: 499 pairs, then a lone lead byte.
     std::string lead(999, '\x82');
-    EXPECT_EQ(Call(Method::LenMid, &lead, 1, 1000).size(), 999u);
-    EXPECT_EQ(Call(Method::Mid, &lead, 500, 0), "\x82");
-    EXPECT_EQ(Call(Method::LenMid, &lead, 500, 5), "\x82");
-    EXPECT_EQ(Call(Method::Mid, &lead, 501, 0), "");
+    for (int next : {0x82, 0x40, -1}) {
+        SCOPED_TRACE(next);
+        EXPECT_EQ(Call(Method::LenMid, &lead, 1, 1000, next).size(), 999u);
+        EXPECT_EQ(Call(Method::Mid, &lead, 500, 0, next), "\x82");
+        EXPECT_EQ(Call(Method::LenMid, &lead, 500, 5, next), "\x82");
+        EXPECT_EQ(Call(Method::Mid, &lead, 501, 0, next), "");
+    }
 }
 
 // With its log off the host keeps no record of the calls but still counts

@@ -2,6 +2,10 @@
 // PNG and BMP files, and what they give for bad input.
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/tools/program_test.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/builtins.h"
@@ -76,6 +80,34 @@ TEST_F(BuiltinsTest, ANewPictureIsBlack) {
     EXPECT_EQ(o.printed, "2 3 &h00000000\n") << o.message;
 }
 
+TEST_F(BuiltinsTest, PixelsAreSetOneByOne) {
+    std::string png = kt::TestOutFolder() + "/set.png";
+    kt::Outcome o = Run(
+        "Dim p As New Picture(3, 2)\n"
+        "p.Pixel(2, 1) = &cFF8000\n"
+        "p.Pixel(0, 0) = RGB(1, 2, 3)\n"
+        "p.Pixel(0, 0) = p.Pixel(0, 0)\n"
+        "Print p.Pixel(2, 1) & \" \" & p.Pixel(0, 0) & \" \" & p.Pixel(1, 1)\n"
+        "SavePicture p, Arg(1)\n",
+        {png});
+    ASSERT_FALSE(o.failed) << o.line << ":" << o.column << ": " << o.message;
+    EXPECT_EQ(o.printed, "&h00FF8000 &h00010203 &h00000000\n");
+    EXPECT_EQ(Decoded(png), (std::vector<uint32_t>{0x010203, 0, 0, 0, 0, 0xFF8000}));
+}
+
+// A pixel is read and set where it is: on a picture of 32 million pixels
+// neither takes memory for a copy of it (128 MB).
+TEST_F(BuiltinsTest, APixelIsReadWithoutACopyOfThePicture) {
+    kt::Outcome o = Run(
+        "Dim p As New Picture(8192, 4096)\n"
+        "Dim before As Integer = PeakMemoryKB\n"
+        "p.Pixel(8191, 4095) = &c123456\n"
+        "Dim c As Color = p.Pixel(8191, 4095)\n"
+        "Print c & \" \" & (PeakMemoryKB - before < 32768)\n");
+    ASSERT_FALSE(o.failed) << o.line << ":" << o.column << ": " << o.message;
+    EXPECT_EQ(o.printed, "&h00123456 True\n");
+}
+
 struct BadInput {
     const char *program;
     const char *message;
@@ -88,6 +120,9 @@ const BadInput kBadInputs[] = {
     {"Dim p As Picture\nSavePicture p, Arg(2) + \".png\"", "Nil object"},
     {"Dim p As New Picture(2, 2)\nSavePicture p, Arg(2) + \"/no/such/folder/x.png\"", "cannot write the file"},
     {"Dim p As New Picture(2, 2)\nPrint p.Pixel(2, 0)", "pixel (2, 0) lies outside this 2 x 2 Picture"},
+    {"Dim p As New Picture(2, 3)\np.Pixel(0, 3) = &c000000", "pixel (0, 3) lies outside this 2 x 3 Picture"},
+    {"Dim p As New Picture(2, 3)\np.Pixel(-1, 0) = &c000000", "pixel (-1, 0) lies outside this 2 x 3 Picture"},
+    {"Dim p As Picture\np.Pixel(0, 0) = &c000000", "Nil object"},
     {"Dim p As New Picture(0, 5)", "at least 1 x 1, not 0 x 5"},
     {"Dim p As New Picture(2, 2, 8)", "depth is 24 or 32, not 8"},
 };
@@ -130,13 +165,19 @@ TEST_F(MovieBuiltinsTest, MoviesAndPlayersAreTheProgramsOwn) {
     }
 }
 
+// An absolute path is its own AbsolutePath; on Windows one without a drive
+// gains the current one.
 TEST_F(MovieBuiltinsTest, AFolderItemNamesAPath) {
-    std::string path = kt::WriteTestFile("seven-bytes.txt", "1234567");
+    std::string path = kt::WriteTestFile("seven-bytes.txt", "1234567"), absolute = path;
+#ifdef _WIN32
+    char full[4096];
+    absolute = std::string(full, GetFullPathNameA(path.c_str(), sizeof full, full, nullptr));
+#endif
     kt::Outcome o = Run(
         "Dim f As FolderItem = GetFolderItem(Arg(1))\n"
         "Dim g As FolderItem = GetFolderItem(Arg(1) + \".none\")\n"
-        "Print (f.AbsolutePath = Arg(1)) & \" \" & f.Exists & \" \" & f.Length & \" \" & g.Exists & \" \" & g.Length\n",
-        {path});
+        "Print (f.AbsolutePath = Arg(2)) & \" \" & f.Exists & \" \" & f.Length & \" \" & g.Exists & \" \" & g.Length\n",
+        {path, absolute});
     EXPECT_EQ(o.printed, "True True 7 False 0\n") << o.message;
 }
 

@@ -54,6 +54,12 @@ TEST(Examples, TextTakesShiftJisSubstrings) {
     ExpectLine(run, "kpl_MidB(sample, 51)       = 42");
     ExpectLine(run, "kpl_Mid(sample, 30)        = \"\"   (past the last character)");
     ExpectLine(run, "character starts: 1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 34 35 36 37 39 40 41 42 44 46 48 50 ");
+    // Shift-JIS made from a literal, cut, and shown in UTF-8 again.
+    ExpectLine(run, "日本語テキスト in Shift-JIS: 93 FA 96 7B 8C EA 83 65 83 4C 83 58 83 67");
+    ExpectLine(run, "kpl_Mid(japanese, 4)       = テキスト");
+    ExpectLine(run, "kpl_LenMid(japanese, 2, 2) = 本語");
+    ExpectLine(run, "the sample in UTF-8: 吾輩は猫である。名前はまだ無い。ｶﾀｶﾅとABC、表示も。");
+    ExpectLine(run, "～ 〜 é in Shift-JIS: 81 60 20 3F 20 3F");
 }
 
 // The pixel at (x, y) of a picture the tour wrote, 0x00RRGGBB; checks its size.

@@ -9,8 +9,17 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "tests/support/harness.h"
 #include "tests/tools/tool_runner.h"
+#include "tools/kaprel-host/files.h"
+#include "tools/kaprel-host/image_files.h"
+#include "tools/kaprel-host/plugins.h"
 
 namespace {
 
@@ -115,6 +124,19 @@ struct LoadFailureCase {
     std::string reason;  // the reason given, or "" for the system's own message
 };
 
+#ifdef _WIN32
+// The headers of a DLL for the other bitness than this build's: what the
+// system reads before it refuses one.
+std::string OtherBitnessHeader() {
+    std::string b(256, '\0');
+    b[0] = 'M', b[1] = 'Z', b[60] = 64;
+    b.replace(64, 4, std::string("PE\0\0", 4));
+    unsigned machine = sizeof(void *) == 4 ? 0x8664 : 0x14C;
+    b[68] = static_cast<char>(machine & 0xFF), b[69] = static_cast<char>(machine >> 8);
+    return b;
+}
+#endif
+
 // A library that does not load stops the run before it starts and says why.
 TEST(Run, ALibraryThatDoesNotLoadSaysWhy) {
     std::string text = kt::WriteTestFile("not-a-plugin.txt", "just text");
@@ -125,6 +147,14 @@ TEST(Run, ALibraryThatDoesNotLoadSaysWhy) {
         {"missing_path", kt::TestOutFolder() + "/none" + kSuffix, "there is no such file"},
         {"not_a_module", text, ""},
         {"module_without_entry", folder + "QuickTime.qts", "not a plug-in: it has no REALPluginMain"},
+#ifdef _WIN32
+        // The system's own words would be "Bad EXE format" (error 193).
+        {"other_bitness", kt::WriteTestFile("other-bits.dll", OtherBitnessHeader()),
+         sizeof(void *) == 4 ? "it is a 64-bit library and this playground is 32-bit; run it in the 64-bit "
+                               "playground, win64\\playground\\kaprel-host.exe"
+                             : "it is a 32-bit library and this playground is 64-bit; run it in the 32-bit "
+                               "playground, playground\\kaprel-host.exe"},
+#endif
     };
     std::string program = kt::WriteTestFile("load_failure.rbs", "Print \"never\"\n");
     for (const LoadFailureCase &c : cases) {
@@ -194,10 +224,35 @@ const std::string kNoMovie =
 const std::string kNoMovie = "--library leaves it out";
 #endif
 
-// The messages of what a program cannot have say what it can.
+// A PNG of varied pixels, to cut short or damage.
+std::string PngFile() {
+    lang::Image image;
+    image.width = image.height = 64;
+    for (int i = 0; i < 64 * 64; ++i) image.pixels.push_back(static_cast<uint32_t>(i) * 2654435761u >> 8);
+    return lang::EncodePng(image);
+}
+
+// A PNG's signature and header alone, for a picture of w x h pixels.
+std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>(v >> shift);
+    b += std::string("\x08\x02\0\0\0\0\0\0\0", 9);  // 8-bit RGB, then a CRC nothing checks
+    return b;
+}
+
+// The messages of what a program cannot have say what it can; a note on a
+// library that is not loaded comes only with a name that library registers.
 TEST(Run, MessagesSayWhatToDo) {
     kt::WriteTestFile("photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
     kt::WriteTestFile("huge.bmp", BmpHeader(9000, 9000));
+    kt::WriteTestFile("huge.png", PngHeader(30000, 30000));
+    std::string png = PngFile();
+    kt::WriteTestFile("cut.png", png.substr(0, png.size() / 2));
+    std::string damaged = png;
+    damaged.replace(41, 2, "\xFF\xFF");  // the zlib header of the first IDAT chunk's data
+    kt::WriteTestFile("damaged.png", damaged);
+    kt::WriteTestFile("cut.bmp", BmpHeader(4, 4) + std::string(44, '\x10'));  // of 48 bytes of pixels
     std::string out = kt::TestOutFolder() + "/";
     const AdviceCase cases[] = {
         {"jpeg", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"photo.jpg\")\n", 1,
@@ -206,13 +261,34 @@ TEST(Run, MessagesSayWhatToDo) {
          "a Picture of 8000 x 20000 pixels is more than this host makes: at most 67108864 pixels, such as 8192 x 8192"},
         {"file_too_large", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"huge.bmp\")\n", 1,
          "a Picture of 9000 x 9000 pixels is more than this host makes"},
+        {"png_too_large", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"huge.png\")\n", 1,
+         "a Picture of 30000 x 30000 pixels is more than this host makes"},
+        {"png_cut_short", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"cut.png\")\n", 1,
+         "cut.png: the file is cut short: it ends after " + std::to_string(png.size() / 2) +
+             " bytes, before its pixels do\n"},
+        {"bmp_cut_short", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"cut.bmp\")\n", 1,
+         "cut.bmp: the file is cut short: it ends after 98 bytes, before its pixels do\n"},
+        {"png_damaged", {}, "Dim p As Picture = LoadPicture(Arg(1) & \"damaged.png\")\n", 1,
+         "damaged.png: the file is a damaged PNG file: its pixels do not decode\n"},
         {"movie_left_out", {"KaprelText"}, "Print kpl_REALenterMovies\n", 3,
-         "unknown name kpl_REALenterMovies (KaprelSurface is not loaded: --library leaves it out; "
-         "KaprelMovie is not loaded: " + kNoMovie + ")"},
-        {"class_left_out", {"KaprelText"}, "Dim p As DblPoint\n", 3, "unknown type DblPoint (KaprelSurface is not loaded"},
+         "unknown name kpl_REALenterMovies (KaprelMovie is not loaded: " + kNoMovie + ")\n"},
+        {"movie_member_left_out", {"KaprelText"}, "Dim m As New Movie\nm.GoToEndOfMovie\n", 3,
+         "Movie has no method or property GoToEndOfMovie (KaprelMovie is not loaded: " + kNoMovie + ")\n"},
+        {"surface_member_left_out", {"KaprelText"}, "Dim p As New Picture(1, 1)\nPrint p.kpl_GetPixel(0, 0)\n", 3,
+         "Picture has no method or property kpl_GetPixel (KaprelSurface is not loaded: --library leaves it out)\n"},
+        {"class_left_out", {"KaprelText"}, "Dim p As DblPoint\n", 3,
+         "unknown type DblPoint (KaprelSurface is not loaded: --library leaves it out)\n"},
+        {"text_left_out", {"KaprelSurface"}, "Print kpl_Mid(\"ab\", 2)\n", 3,
+         "unknown method kpl_Mid (KaprelText is not loaded: --library leaves it out)\n"},
+        // A name no Kaprel library registers is just unknown.
+        {"unknown_name", {"KaprelText"}, "Print y\n", 3, ": error: unknown name y\n"},
+        {"unknown_member", {"KaprelText"}, "Dim s As String\nPrint s.Lenght\n", 3,
+         ": error: String has no method or property Lenght\n"},
+        {"unknown_type", {"KaprelText"}, "Dim s As Strng\n", 3, ": error: unknown type Strng\n"},
 #ifdef _WIN64
         {"no_movie_for_64_bits", {}, "Print kpl_REALenterMovies\n", 3,
-         "unknown name kpl_REALenterMovies (KaprelMovie is not loaded: " + kNoMovie + ")"},
+         "unknown name kpl_REALenterMovies (KaprelMovie is not loaded: " + kNoMovie + ")\n"},
+        {"no_note_for_64_bits", {}, "Print y\n", 3, ": error: unknown name y\n"},
 #endif
     };
     for (const AdviceCase &c : cases) {
@@ -225,6 +301,44 @@ TEST(Run, MessagesSayWhatToDo) {
         ExpectNoCrash(run);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    }
+}
+
+// The note on a library that is not loaded knows each name the library
+// registers, as inspect lists them: global methods and classes, and the
+// members of its extensions of the host's classes.
+TEST(Run, TheNamesOfEachLibraryAreKnownWhenItIsNotLoaded) {
+    for (const char *library : {"KaprelText", "KaprelSurface", "KaprelMovie"}) {
+        SCOPED_TRACE(library);
+        std::FILE *f = std::fopen(kt::LibraryPath(library).c_str(), "rb");
+        if (!f) continue;  // not built here (KaprelMovie on 64-bit Windows)
+        std::fclose(f);
+        kt::ToolRun inspect = kt::RunTool({"inspect", library});
+        ASSERT_EQ(inspect.exitCode, 0) << inspect.err;
+        std::string owner;
+        bool ownClass = false;
+        size_t names = 0;
+        for (const std::string &line : kt::Lines(inspect.out)) {
+            std::string name;
+            if (line.compare(0, 8, "  class ") == 0) {
+                name = line.substr(8, line.find(' ', 8) - 8);
+                owner.clear();
+                ownClass = true;
+                EXPECT_EQ(lang::RegisteringLibrary("", name), library) << "class " << name;
+                ++names;
+                continue;
+            }
+            if (line.compare(0, 15, "  extension of ") == 0) owner = line.substr(15), ownClass = false;
+            if (line == "  global methods") owner.clear(), ownClass = false;
+            if (line.compare(0, 4, "    ") != 0 || ownClass) continue;
+            std::string entry = line.substr(4);
+            for (const char *kind : {"method ", "property "})
+                if (entry.compare(0, std::strlen(kind), kind) == 0) entry = entry.substr(std::strlen(kind));
+            name = entry.substr(0, entry.find_first_of("( "));
+            EXPECT_EQ(lang::RegisteringLibrary(owner, name), library) << owner << "." << name;
+            ++names;
+        }
+        EXPECT_GT(names, 3u) << inspect.out;
     }
 }
 
@@ -502,3 +616,117 @@ TEST(Run, AnUnexpectedByteIsReportedByItsCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a file of this UTF-8 name is on the disk, asked of the system in
+// its own terms (on Windows in UTF-16), not through the tool.
+bool OnDisk(const std::string &path) {
+#ifdef _WIN32
+    return GetFileAttributesW(lang::Utf16(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+#endif
+}
+
+void RemoveFile(const std::string &path) {
+#ifdef _WIN32
+    _wremove(lang::Utf16(path).c_str());
+#else
+    std::remove(path.c_str());
+#endif
+}
+
+}  // namespace
+
+// Files named in any language are the files of those names, for the
+// program itself, the files it reads and writes and its FolderItems, and
+// messages name them as they are written.
+TEST(Run, FilesAreNamedInAnyLanguage) {
+    const std::string folder = kt::MakeFolder(kt::TestOutFolder() + "/名前 café");
+    for (const char *name : {"日本.txt", "café-out.png", "写真😀.bmp"}) RemoveFile(folder + "/" + name);
+    std::string program = kt::WriteTestFile("名前 café/テスト-ü😀.rbs",
+                                            "Dim folder As String = Arg(1) & \"/\"\n"
+                                            "WriteFile folder & \"日本.txt\", \"日本\"\n"
+                                            "Print ReadFile(folder & \"日本.txt\")\n"
+                                            "Dim p As New Picture(3, 2)\n"
+                                            "SavePicture p, folder & \"café-out.png\"\n"
+                                            "Print LoadPicture(folder & \"café-out.png\").Width\n"
+                                            "Dim f As FolderItem = GetFolderItem(folder & \"写真😀.bmp\")\n"
+                                            "Print f.Exists\n"
+                                            "SavePicture p, folder & \"写真😀.bmp\"\n"
+                                            "Print f.Exists\n"
+                                            "Print f.Length\n"
+                                            "Print ReadFile(folder & \"無い.txt\")\n");
+    kt::ToolRun run = kt::RunTool({"run", program, folder});
+    ExpectNoCrash(run);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "日本\n3\nFalse\nTrue\n78\n");
+    EXPECT_EQ(run.err, program + ":12:7: run-time error: cannot read the file " + folder +
+                           "/無い.txt: No such file or directory\n");
+    for (const char *name : {"日本.txt", "café-out.png", "写真😀.bmp"}) EXPECT_TRUE(OnDisk(folder + "/" + name)) << name;
+}
+
+// AbsolutePath names the file from the top of the file system, whatever
+// the path given.
+TEST(Run, AbsolutePathIsAbsolute) {
+    std::string program =
+        kt::WriteTestFile("absolute.rbs", "Print GetFolderItem(\"sub/../b.txt\").AbsolutePath\n"
+                                          "Print GetFolderItem(\"./c.txt\").AbsolutePath\n");
+    kt::ToolJob job{{"run", program}, kt::TestOutFolder()};
+    kt::ToolRun run = kt::RunTools({job}, 1).front();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+#ifdef _WIN32
+    char full[4096];
+    GetFullPathNameA((kt::TestOutFolder() + "\\b.txt").c_str(), sizeof full, full, nullptr);
+    std::string b = full;
+    GetFullPathNameA((kt::TestOutFolder() + "\\c.txt").c_str(), sizeof full, full, nullptr);
+    EXPECT_EQ(run.out, b + "\n" + full + "\n");
+#else
+    EXPECT_EQ(run.out, kt::TestOutFolder() + "/b.txt\n" + kt::TestOutFolder() + "/c.txt\n");
+#endif
+}
+
+// A time limit stops a program as Ctrl-C does: what it printed is kept, a
+// line says where it stopped, and the exit code is its own. Loops with a
+// body and without one both stop.
+TEST(Run, ATimeLimitStopsTheProgramKeepingItsOutput) {
+    struct LimitCase {
+        const char *name, *limit, *program, *where;
+    };
+    const LimitCase cases[] = {
+        {"empty_do", "1", "Print \"a\"\nPrint \"b\"\nDo\nLoop\n", ":3:1: stopped: the time limit of 1 second ran out at line 3\n"},
+        {"while_with_a_body", "0.5", "Print \"a\"\nPrint \"b\"\nDim n As Integer\nWhile True\nn = n + 1\nWend\n",
+         ": stopped: the time limit of 0.5 seconds ran out at line "},
+    };
+    for (const LimitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string program = kt::WriteTestFile(std::string("limit_") + c.name + ".rbs", c.program);
+        kt::ToolRun run = kt::RunTool({"run", "--library", "KaprelText", "--time-limit", c.limit, program});
+        ExpectNoCrash(run);
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_EQ(run.out, "a\nb\n");
+        EXPECT_TRUE(Contains(run.err, c.where)) << run.err;
+        EXPECT_EQ(kt::Lines(run.err).size(), 1u) << run.err;
+    }
+    for (const char *limit : {"0", "-1", "ten", "1s", ""}) {
+        SCOPED_TRACE(limit);
+        kt::ToolRun run = kt::RunTool({"run", "--time-limit", limit, "never.rbs"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, std::string("kaprel-host: --time-limit takes a number of seconds more than 0, such as 10 "
+                                       "or 0.5, not ") + limit + "\n");
+    }
+}
+
+// --help tells the commands and options, the language in short, and where
+// the rest is described.
+TEST(Run, HelpSummarisesTheLanguage) {
+    kt::ToolRun help = kt::RunTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *part : {"inspect", "--library", "--time-limit SECONDS", "Statements", "For i [As Integer] = a To b",
+                             "Types", "Integer, Double, Boolean, Color, String", "Built-ins", "LoadPicture",
+                             "GetFolderItem", "examples/README.md", "reference.html", "INSTALL.txt", "5 when"})
+        EXPECT_TRUE(Contains(help.out, part)) << part;
+    for (const std::string &line : kt::Lines(help.out)) EXPECT_LE(line.size(), 80u) << line;
+}

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/support/harness.h"
+#include "tools/kaprel-host/files.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -77,17 +78,18 @@ Child Start(const ToolJob &job, const std::string &base) {
     std::string command = Quote(ToolPath());
     for (const std::string &a : job.args) command += " " + Quote(a);
     HANDLE out = Inheritable(child.outPath), err = Inheritable(child.errPath);
-    STARTUPINFOA si = {};
+    // In UTF-16, as a user's shell starts it: the arguments may name files
+    // in any language.
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi = {};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    const char *folder = job.folder.empty() ? nullptr : job.folder.c_str();
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder, &si, &pi)) {
+    std::wstring line = lang::Utf16(command), folder = lang::Utf16(job.folder);
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, job.folder.empty() ? nullptr : folder.c_str(),
+                       &si, &pi)) {
         CloseHandle(pi.hThread);
         child.process = pi.hProcess;
     }
@@ -157,7 +159,7 @@ ToolRun Wait(const Child &child) {
 
 std::string MakeFolder(const std::string &folder) {
 #ifdef _WIN32
-    _mkdir(folder.c_str());
+    _wmkdir(lang::Utf16(folder).c_str());
 #else
     mkdir(folder.c_str(), 0755);
 #endif
@@ -168,7 +170,11 @@ std::string TestOutFolder() { return MakeFolder(KAPREL_TEST_OUT); }
 
 std::string WriteTestFile(const std::string &name, const std::string &bytes) {
     std::string path = TestOutFolder() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::FILE *f = lang::OpenFile(path, "wb");  // the name may be in any language
+    if (f) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
     return path;
 }
 

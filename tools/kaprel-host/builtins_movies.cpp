@@ -3,13 +3,13 @@
 // so that KaprelMovie binds the same module. The QuickTime movies and
 // controllers made here are the program's: each is disposed of when the last
 // value holding its Movie or MoviePlayer goes (a player keeps its movie).
-#include <cstdio>
 
 #include "platform/quicktime/standin_control.h"
 #include "platform/rbhost/quicktime_counts.h"
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
 #include "tools/kaprel-host/builtins.h"
+#include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/plugins.h"
 
 namespace lang {
@@ -117,21 +117,16 @@ std::string PathOf(Invocation &call) {
     return bytes;
 }
 
-// f.AbsolutePath As String; f.Exists As Boolean; f.Length As Integer (0 when missing)
-Value AbsolutePath(Invocation &call) { return Value::String(PathOf(call)); }
+// f.AbsolutePath As String (from the top, whatever the path given);
+// f.Exists As Boolean; f.Length As Integer (0 when missing)
+Value AbsolutePathOf(Invocation &call) { return Value::String(AbsolutePath(PathOf(call))); }
 
-Value Exists(Invocation &call) {
-    std::FILE *f = std::fopen(PathOf(call).c_str(), "rb");
-    if (f) std::fclose(f);
-    return Value::Boolean(f != nullptr);
-}
+Value Exists(Invocation &call) { return Value::Boolean(FileExists(PathOf(call))); }
 
 Value Length(Invocation &call) {
-    std::FILE *f = std::fopen(PathOf(call).c_str(), "rb");
-    if (!f) return Value::Integer(0);
-    long n = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
-    std::fclose(f);
-    return Value::Integer(n > INT32_MAX || n < 0 ? INT32_MAX : static_cast<int32_t>(n));
+    std::string path = PathOf(call);
+    long long n = FileExists(path) ? FileSize(path) : 0;
+    return Value::Integer(n > INT32_MAX ? INT32_MAX : n < 0 ? 0 : static_cast<int32_t>(n));
 }
 
 const BuiltinMethod kMethods[] = {
@@ -146,7 +141,7 @@ const BuiltinMethod kMethods[] = {
 };
 
 const BuiltinProperty kProperties[] = {
-    {"FolderItem", "AbsolutePath As String", &AbsolutePath, nullptr},
+    {"FolderItem", "AbsolutePath As String", &AbsolutePathOf, nullptr},
     {"FolderItem", "Exists As Boolean", &Exists, nullptr},
     {"FolderItem", "Length As Integer", &Length, nullptr},
 };

@@ -1,5 +1,5 @@
 // Pictures of the stand-in host: made, read from and written to PNG and BMP
-// files, measured and read pixel by pixel.
+// files, measured, and read and set pixel by pixel.
 #include <new>
 
 #include "platform/rbhost/rbhost.h"
@@ -21,17 +21,14 @@ std::string Extension(const std::string &path) {
     return Lower(path.substr(dot + 1));
 }
 
-// The most pixels a Picture of this host has (8192 x 8192).
-const int64_t kMostPixels = 64 * 1024 * 1024;
-
 std::string PictureOfSize(int64_t w, int64_t h) {
     return "a Picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
 }
 
 void CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
-    if (w * h > kMostPixels)
-        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " + std::to_string(kMostPixels) +
-                  " pixels, such as 8192 x 8192");
+    if (w * h > rbhost::kMostPicturePixels)
+        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " +
+                  std::to_string(rbhost::kMostPicturePixels) + " pixels, such as 8192 x 8192");
 }
 
 // The host's new picture, or the program stops saying what it lacked.
@@ -96,17 +93,26 @@ Value SavePicture(Invocation &call) {
 Value Width(Invocation &call) { return Value::Integer(rbhost::PictureWidth(PictureOf(call))); }
 Value Height(Invocation &call) { return Value::Integer(rbhost::PictureHeight(PictureOf(call))); }
 
-// p.Pixel(x As Integer, y As Integer) As Color: outside the picture stops
-// the program.
-Value Pixel(Invocation &call) {
+// p.Pixel(x As Integer, y As Integer) As Color, and p.Pixel(x, y) = c: one
+// pixel, read or set where it is. Outside the picture stops the program.
+void CheckPixelInside(Invocation &call) {
     void *picture = PictureOf(call);
     int32_t x = call.args[1].integer, y = call.args[2].integer;
     int32_t w = rbhost::PictureWidth(picture), h = rbhost::PictureHeight(picture);
     if (x < 0 || y < 0 || x >= w || y >= h)
         call.Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside this " + std::to_string(w) +
                   " x " + std::to_string(h) + " Picture");
-    std::vector<uint32_t> pixels = rbhost::PicturePixels(picture);
-    return Value::Color(pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF);
+}
+
+Value Pixel(Invocation &call) {
+    CheckPixelInside(call);
+    return Value::Color(rbhost::PicturePixel(PictureOf(call), call.args[1].integer, call.args[2].integer));
+}
+
+Value SetPixel(Invocation &call) {
+    CheckPixelInside(call);
+    rbhost::SetPicturePixel(PictureOf(call), call.args[1].integer, call.args[2].integer, call.args[3].color & 0xFFFFFF);
+    return Value{};
 }
 
 const BuiltinMethod kMethods[] = {
@@ -119,7 +125,7 @@ const BuiltinMethod kMethods[] = {
 const BuiltinProperty kProperties[] = {
     {"Picture", "Width As Integer", &Width, nullptr},
     {"Picture", "Height As Integer", &Height, nullptr},
-    {"Picture", "Pixel(x As Integer, y As Integer) As Color", &Pixel, nullptr},
+    {"Picture", "Pixel(x As Integer, y As Integer) As Color", &Pixel, &SetPixel},
 };
 
 }  // namespace

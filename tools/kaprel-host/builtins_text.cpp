@@ -1,7 +1,11 @@
-// Strings as bytes (the host keeps no encoding with them), files read and
-// written byte for byte, and the program's own arguments.
+// Strings as bytes, with the encoding ConvertEncoding and DefineEncoding give
+// them, files read and written byte for byte, and the program's own
+// arguments.
+#include <new>
+
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
+#include "tools/kaprel-host/text_encodings.h"
 
 namespace lang {
 
@@ -69,6 +73,57 @@ Value WriteFile(Invocation &call) {
     return Value{};
 }
 
+// Encodings.UTF8, Encodings.ShiftJIS, ... As TextEncoding, by the member's name.
+Value EncodingNamed(Invocation &call) {
+    size_t count = 0;
+    const TextEncoding *encodings = TextEncodings(count);
+    for (size_t i = 0; i < count; ++i)
+        if (SameName(encodings[i].name, call.callable->name))
+            return Value::Adopt("TextEncoding", HostRef::Unhosted(&encodings[i]));
+    call.Fail("there is no encoding Encodings." + call.callable->name);
+}
+
+const TextEncoding &EncodingArgument(Invocation &call, const char *what) {
+    const void *encoding = call.args[1].object();
+    if (!encoding) call.Fail(std::string("Nil object: ") + what + " with a TextEncoding that is Nil");
+    return *static_cast<const TextEncoding *>(encoding);
+}
+
+// ConvertEncoding(s As String, enc As TextEncoding) As String: the text of s
+// in enc. A String with no encoding of its own is read as UTF-8, as the
+// program's literals are; one that is no UTF-8 must be named first.
+Value ConvertEncoding(Invocation &call) {
+    const Value &s = call.args[0];
+    const TextEncoding &to = EncodingArgument(call, "ConvertEncoding");
+    const TextEncoding *from = s.encoding;
+    if (!from) {
+        if (!IsUtf8(s.text))
+            call.Fail("ConvertEncoding cannot tell what this String is in: it has no encoding and is no UTF-8 "
+                      "(name it first, as DefineEncoding(s, Encodings.ShiftJIS))");
+        from = &EncodingOf(EncodingKind::UTF8);
+    }
+    std::string out;
+    try {
+        if (!ConvertText(s.text, *from, to, out))
+            call.Fail("this system has no converter for Shift-JIS (code page 932)");
+    } catch (const std::bad_alloc &) {
+        call.Fail(NoMemoryForAString(s.text.size()) + " (the text of a String in " + to.name + ")");
+    }
+    if (out.size() > kMostStringBytes) call.Fail(TooLongForAString(out.size()));
+    Value converted = Value::String(std::move(out));
+    converted.encoding = &to;
+    return converted;
+}
+
+// DefineEncoding(s As String, enc As TextEncoding) As String: the same bytes,
+// said to be in enc.
+Value DefineEncoding(Invocation &call) {
+    const TextEncoding &encoding = EncodingArgument(call, "DefineEncoding");
+    Value defined = std::move(call.args[0]);
+    defined.encoding = &encoding;
+    return defined;
+}
+
 // ArgCount As Integer; Arg(n As Integer) As String, n from 1.
 Value ArgCount(Invocation &call) { return Value::Integer(static_cast<int32_t>(call.context->arguments.size())); }
 
@@ -88,6 +143,13 @@ const BuiltinMethod kMethods[] = {
     {nullptr, "EncodeHex(s As String, spaces As Boolean) As String", &EncodeHexSpaced},
     {nullptr, "ReadFile(path As String) As String", &ReadFile},
     {nullptr, "WriteFile(path As String, bytes As String)", &WriteFile},
+    {"Encodings", "UTF8 As TextEncoding", &EncodingNamed},
+    {"Encodings", "ShiftJIS As TextEncoding", &EncodingNamed},
+    {"Encodings", "ASCII As TextEncoding", &EncodingNamed},
+    {"Encodings", "WindowsLatin1 As TextEncoding", &EncodingNamed},
+    {"Encodings", "ISOLatin1 As TextEncoding", &EncodingNamed},
+    {nullptr, "ConvertEncoding(s As String, enc As TextEncoding) As String", &ConvertEncoding},
+    {nullptr, "DefineEncoding(s As String, enc As TextEncoding) As String", &DefineEncoding},
     {nullptr, "ArgCount As Integer", &ArgCount},
     {nullptr, "Arg(n As Integer) As String", &Arg},
 };

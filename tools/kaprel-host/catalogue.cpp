@@ -155,6 +155,8 @@ void Catalogue::AddBuiltins(const BuiltinSet &set) {
         c.declaration = b.declaration;
         c.builtin = b.fn;
         ReadTypes(d, c.params, c.result, c.problem);
+        // An owner that names no type is a module.
+        c.inModule = !c.owner.empty() && TypeNamed(c.owner).base == Base::None;
         if (SameName(d.name, "Constructor")) {
             c.constructor = true;
             c.result = TypeNamed(c.owner);
@@ -191,6 +193,16 @@ std::vector<const Callable *> Catalogue::Members(const Type &type, const std::st
 
 std::vector<const Callable *> Catalogue::Constructors(const Type &type) const {
     return Find(OwnerKey(type), {}, true);
+}
+
+bool Catalogue::IsModule(const std::string &name) const {
+    for (const Callable &c : callables_)
+        if (c.inModule && SameName(c.owner, name)) return true;
+    return false;
+}
+
+std::vector<const Callable *> Catalogue::ModuleMembers(const std::string &module, const std::string &name) const {
+    return IsModule(module) ? Find(module, name, false) : std::vector<const Callable *>{};
 }
 
 const PropertyAccess *Catalogue::Property(const Type &type, const std::string &name) const {

@@ -19,6 +19,9 @@ public:
     // Members of a class (or of Color and String) by name.
     std::vector<const Callable *> Members(const Type &type, const std::string &name) const;
     std::vector<const Callable *> Constructors(const Type &type) const;
+    // Members of a module of built-ins (Encodings), which is no type.
+    bool IsModule(const std::string &name) const;
+    std::vector<const Callable *> ModuleMembers(const std::string &module, const std::string &name) const;
     const PropertyAccess *Property(const Type &type, const std::string &name) const;
 
 private:

@@ -68,7 +68,7 @@ private:
 
     Type NamedType(const std::string &name, Pos pos) {
         Type t = TypeNamed(name);
-        if (t.base == Base::None) Fail(pos, "unknown type " + name + AbsentLibrariesNote());
+        if (t.base == Base::None) Fail(pos, "unknown type " + name + AbsentLibrariesNote("", name));
         return t;
     }
 
@@ -244,13 +244,27 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Globals(e->name);
-        if (candidates.empty()) Fail(e->pos, "unknown name " + e->name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(e->pos, "unknown name " + e->name + AbsentLibrariesNote("", e->name));
         std::vector<ExprPtr> none;
         const Callable *chosen = Choose(candidates, none, expected, e->pos, e->name);
         MakeInvoke(*e, chosen, nullptr, std::move(none));
     }
 
+    // Module.Member, as Encodings.ShiftJIS, unless a variable has the module's name.
+    bool ResolveModuleMember(ExprPtr &e, const Type *expected) {
+        const Expr &module = *e->left;
+        if (module.kind != ExprKind::Name || FindVariable(module.name) || !catalogue_.IsModule(module.name))
+            return false;
+        std::vector<const Callable *> candidates = catalogue_.ModuleMembers(module.name, e->name);
+        if (candidates.empty()) Fail(e->pos, module.name + " has no member " + e->name);
+        std::vector<ExprPtr> none;
+        const Callable *chosen = Choose(candidates, none, expected, e->pos, module.name + "." + e->name);
+        MakeInvoke(*e, chosen, nullptr, std::move(none));
+        return true;
+    }
+
     void ResolveMember(ExprPtr &e, const Type *expected) {
+        if (ResolveModuleMember(e, expected)) return;
         ResolveObject(e->left);
         const Type &type = e->left->type;
         if (const PropertyAccess *p = catalogue_.Property(type, e->name)) {
@@ -262,7 +276,8 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Members(type, e->name);
-        if (candidates.empty()) Fail(e->pos, type.Name() + " has no method or property " + e->name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(e->pos, type.Name() + " has no method or property " + e->name +
+                                           AbsentLibrariesNote(type.Name(), e->name));
         std::vector<ExprPtr> none;
         const Callable *chosen = Choose(candidates, none, expected, e->pos, e->name);
         ExprPtr object = std::move(e->left);
@@ -275,7 +290,7 @@ private:
         if (callee.kind == ExprKind::Name) {
             if (FindVariable(callee.name)) Fail(callee.pos, callee.name + " is a variable, not a method");
             std::vector<const Callable *> candidates = catalogue_.Globals(callee.name);
-            if (candidates.empty()) Fail(callee.pos, "unknown method " + callee.name + AbsentLibrariesNote());
+            if (candidates.empty()) Fail(callee.pos, "unknown method " + callee.name + AbsentLibrariesNote("", callee.name));
             const Callable *chosen = Choose(candidates, e->args, expected, callee.pos, callee.name);
             MakeInvoke(*e, chosen, nullptr, std::move(e->args));
             return;
@@ -294,7 +309,8 @@ private:
             return;
         }
         std::vector<const Callable *> candidates = catalogue_.Members(type, callee.name);
-        if (candidates.empty()) Fail(callee.pos, type.Name() + " has no method or property " + callee.name + AbsentLibrariesNote());
+        if (candidates.empty()) Fail(callee.pos, type.Name() + " has no method or property " +
+                                           callee.name + AbsentLibrariesNote(type.Name(), callee.name));
         const Callable *chosen = Choose(candidates, e->args, expected, callee.pos, callee.name);
         ExprPtr object = std::move(callee.left);
         MakeInvoke(*e, chosen, std::move(object), std::move(e->args));

@@ -1,43 +1,114 @@
 #include "tools/kaprel-host/files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "tools/kaprel-host/values.h"
 
 namespace lang {
 
-bool IsFolder(const std::string &path) {
 #ifdef _WIN32
-    // The runtime's stat refuses a folder named with a trailing separator.
-    DWORD attributes = GetFileAttributesA(path.c_str());
+
+std::wstring Utf16(const std::string &utf8) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+    return wide;
+}
+
+std::string Utf8(const wchar_t *utf16) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, utf16, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16, -1, &bytes[0], n, nullptr, nullptr);
+    bytes.pop_back();  // the terminating NUL
+    return bytes;
+}
+
+// The runtime's stat refuses a folder named with a trailing separator.
+bool IsFolder(const std::string &path) {
+    DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+long long FileSize(const std::string &path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+std::string AbsolutePath(const std::string &path) {
+    std::wstring wide = Utf16(path);
+    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::vector<wchar_t> full(n + 1);
+    if (GetFullPathNameW(wide.c_str(), n + 1, full.data(), nullptr) == 0) return path;
+    return Utf8(full.data());
+}
+
+std::FILE *OpenFile(const std::string &path, const char *mode) {
+    return _wfopen(Utf16(path).c_str(), Utf16(mode).c_str());
+}
+
 #else
+
+bool IsFolder(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long long FileSize(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// Taken apart by names, not through the file system: the file need not
+// exist, and a link stays a link.
+std::string AbsolutePath(const std::string &path) {
+    std::string whole = path;
+    if (path.empty() || path[0] != '/') {
+        std::vector<char> folder(4096);
+        if (!getcwd(folder.data(), folder.size())) return path;
+        whole = std::string(folder.data()) + "/" + path;
+    }
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at <= whole.size()) {
+        size_t end = whole.find('/', at);
+        if (end == std::string::npos) end = whole.size();
+        std::string name = whole.substr(at, end - at);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        at = end + 1;
+    }
+    std::string absolute;
+    for (const std::string &name : names) absolute += "/" + name;
+    return absolute.empty() ? "/" : absolute;
+}
+
+std::FILE *OpenFile(const std::string &path, const char *mode) { return std::fopen(path.c_str(), mode); }
+
 #endif
+
+bool FileExists(const std::string &path) {
+    std::FILE *f = OpenFile(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
 }
 
 namespace {
-
-// The file's size in bytes, or -1 when the system does not say.
-long long FileSize(const std::string &path) {
-#ifdef _WIN32
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-#else
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-#endif
-}
 
 std::string TooLongForAStringProblem() {
     return "it is longer than a String holds (" + std::to_string(kMostStringBytes) + " bytes)";
@@ -54,7 +125,7 @@ bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem
         problem = TooLongForAStringProblem();
         return false;
     }
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenFile(path, "rb");
     if (!f) {
         problem = std::strerror(errno);
         return false;
@@ -87,7 +158,7 @@ bool WriteBytes(const std::string &path, const std::string &bytes, std::string &
         problem = "it is a folder";
         return false;
     }
-    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::FILE *f = OpenFile(path, "wb");
     if (!f) {
         problem = std::strerror(errno);
         return false;

@@ -3,12 +3,19 @@
 #include <new>
 
 #include "tools/kaprel-host/routines.h"
+#include "tools/kaprel-host/stopping.h"
 
 namespace lang {
 
 namespace {
 
 [[noreturn]] void Fail(Pos pos, const std::string &message) { throw ProgramError(Stage::Run, pos, message); }
+
+// Asked before each statement and each round of a loop, so that a loop with
+// an empty body stops too.
+void StopIfAsked(Pos pos) {
+    if (StopAsked()) throw ProgramError(Stage::Stop, pos, StopReason() + " at line " + std::to_string(pos.line));
+}
 
 // Integer arithmetic wraps at 32 bits, as the host's does.
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -62,6 +69,7 @@ void Interpreter::Run() {
 // block on its way out to the loop it leaves.
 void Interpreter::Exec(const Block &block) {
     for (const Stmt &s : block) {
+        StopIfAsked(s.pos);
         try {
             ExecStatement(s);
         } catch (const std::bad_alloc &) {
@@ -116,6 +124,7 @@ void Interpreter::ExecFor(const Stmt &s) {
         for (;;) {
             Value &c = slots_[static_cast<size_t>(s.slots[0])];
             if (step.integer > 0 ? c.integer > limit.integer : c.integer < limit.integer) return;
+            StopIfAsked(s.pos);
             Exec(s.blocks[0]);
             if (Leaving()) return;
             Value &after = slots_[static_cast<size_t>(s.slots[0])];
@@ -128,6 +137,7 @@ void Interpreter::ExecFor(const Stmt &s) {
     for (;;) {
         Value &c = slots_[static_cast<size_t>(s.slots[0])];
         if (!(step.number > 0 ? c.number <= limit.number : c.number >= limit.number)) return;
+        StopIfAsked(s.pos);
         Exec(s.blocks[0]);
         if (Leaving()) return;
         Value &after = slots_[static_cast<size_t>(s.slots[0])];
@@ -137,6 +147,7 @@ void Interpreter::ExecFor(const Stmt &s) {
 
 void Interpreter::ExecWhile(const Stmt &s) {
     while (Eval(*s.conds[0]).boolean) {
+        StopIfAsked(s.pos);
         Exec(s.blocks[0]);
         if (Leaving()) return;
     }
@@ -145,6 +156,7 @@ void Interpreter::ExecWhile(const Stmt &s) {
 void Interpreter::ExecDo(const Stmt &s) {
     for (;;) {
         if (s.before && Eval(*s.before).boolean) return;
+        StopIfAsked(s.pos);
         Exec(s.blocks[0]);
         if (Leaving()) return;
         if (s.after && Eval(*s.after).boolean) return;
@@ -198,7 +210,7 @@ Value Interpreter::Eval(const Expr &e) {
 Value Interpreter::Invoke(const Expr &e) {
     const Callable &c = *e.callable;
     std::vector<Value> args = Arguments(e.args);
-    if (!c.owner.empty() && !c.constructor) NeedObject(args[0], e.pos, c.name);
+    if (!c.owner.empty() && !c.constructor && !c.inModule) NeedObject(args[0], e.pos, c.name);
     if (!c.builtin) return CallLibraryRoutine(c, args, e.pos);
     Invocation call;
     call.callable = &c;

@@ -12,7 +12,8 @@ namespace lang {
 class Interpreter {
 public:
     Interpreter(const Program &program, Context &context, std::ostream &out);
-    // Throws ProgramError (Run) where the program stops with a mistake.
+    // Throws ProgramError (Run) where the program stops with a mistake, and
+    // (Stop) where it is stopped from outside.
     void Run();
     // Drops every value the program still holds.
     void Clear() { std::vector<Value>().swap(slots_); }

@@ -39,6 +39,7 @@ struct Callable {
     std::vector<Type> params;
     Type result;
     bool constructor = false;  // New owner(params)
+    bool inModule = false;     // Owner.Name of a module (Encodings.UTF8): no object
     // A registered routine, called through its call form...
     void *routine = nullptr;
     const CallForm *form = nullptr;

@@ -15,10 +15,14 @@ std::string ToolFolder();
 // KaprelMovie, with the platform's suffix), those that exist.
 std::vector<std::string> LibrariesBesideTool();
 
-// Why a name the program uses may be unknown: each Kaprel library this run
-// has not loaded, with the reason, as " (KaprelMovie is not loaded: ...)";
-// "" when all are.
-std::string AbsentLibrariesNote();
+// The Kaprel library that registers a name: a global method or class (owner
+// ""), or a member it adds to the host's class `owner`; "" for none.
+std::string RegisteringLibrary(const std::string &owner, const std::string &name);
+
+// Why a name the program uses may be unknown: the Kaprel library that would
+// register it when this run has not loaded it, with the reason, as
+// " (KaprelMovie is not loaded: ...)"; "" for any other name.
+std::string AbsentLibrariesNote(const std::string &owner, const std::string &name);
 
 // The file a library named on the command line is (see LoadNamedLibrary).
 std::string NamedLibraryPath(const std::string &argument);
@@ -26,7 +30,8 @@ std::string NamedLibraryPath(const std::string &argument);
 // Loads a library named on the command line: a path (with a separator) as
 // it is, a bare name (KaprelText, KaprelText.dll) beside this tool, with the
 // platform's suffix when it has none. When it does not load, its problem says
-// why: no such file, not a plug-in, or the system's message.
+// why: no such file, a Windows library of the other bitness (and the
+// playground that loads it), not a plug-in, or the system's message.
 rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument);
 
 }  // namespace lang

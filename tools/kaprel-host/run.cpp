@@ -11,6 +11,7 @@
 #include "tools/kaprel-host/parser.h"
 #include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/program_text.h"
+#include "tools/kaprel-host/stopping.h"
 
 namespace lang {
 
@@ -21,6 +22,7 @@ const char *StageLabel(Stage stage) {
         case Stage::Syntax: return "syntax error";
         case Stage::Check: return "error";
         case Stage::Run: return "run-time error";
+        case Stage::Stop: return "stopped";
     }
     return "error";
 }
@@ -127,10 +129,11 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     int status = kRan;
     std::string stopped;
     try {
+        StopWatch watch(options.timeLimit);
         interpreter.Run();
     } catch (const ProgramError &e) {
         stopped = Message(options.program, e);
-        status = kStopped;
+        status = e.stage == Stage::Stop ? kInterrupted : kStopped;
     }
     interpreter.Clear();
     out.flush();

@@ -12,8 +12,9 @@ struct Pos {
 };
 
 // When a mistake is found: while reading the program, while resolving its
-// names and types before it runs, or while it runs.
-enum class Stage { Syntax, Check, Run };
+// names and types before it runs, or while it runs; or the run is stopped
+// from outside (Ctrl-C, a time limit).
+enum class Stage { Syntax, Check, Run, Stop };
 
 struct ProgramError : std::runtime_error {
     ProgramError(Stage stage, Pos pos, const std::string &message)

@@ -18,7 +18,7 @@ const Named kScalars[] = {
 };
 
 // The host's own classes, which the libraries extend.
-const char *const kHostClasses[] = {"Picture", "MemoryBlock", "Movie", "MoviePlayer", "FolderItem"};
+const char *const kHostClasses[] = {"Picture", "MemoryBlock", "Movie", "MoviePlayer", "FolderItem", "TextEncoding"};
 
 }  // namespace
 

@@ -9,8 +9,14 @@
 namespace lang {
 
 HostRef::~HostRef() {
-    rbhost::Release(object_);
+    if (hosted_) rbhost::Release(object_);
     if (dropper_) dropper_(dropped_);
+}
+
+std::shared_ptr<HostRef> HostRef::Unhosted(const void *object) {
+    auto ref = std::make_shared<HostRef>(const_cast<void *>(object));
+    ref->hosted_ = false;
+    return ref;
 }
 
 namespace {

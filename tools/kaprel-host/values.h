@@ -22,6 +22,8 @@ public:
     explicit HostRef(void *object, Dropper dropper = nullptr, void *dropped = nullptr,
                      std::shared_ptr<HostRef> keep = {})
         : object_(object), dropper_(dropper), dropped_(dropped), keep_(std::move(keep)) {}
+    // An object of the tool's own that no host counts (a TextEncoding).
+    static std::shared_ptr<HostRef> Unhosted(const void *object);
     HostRef(const HostRef &) = delete;
     HostRef &operator=(const HostRef &) = delete;
     ~HostRef();
@@ -29,10 +31,13 @@ public:
 
 private:
     void *object_;
+    bool hosted_ = true;
     Dropper dropper_;
     void *dropped_;
     std::shared_ptr<HostRef> keep_;
 };
+
+struct TextEncoding;
 
 struct Value {
     Type type;
@@ -41,6 +46,9 @@ struct Value {
     bool boolean = false;
     uint32_t color = 0;      // 0x00RRGGBB
     std::string text;        // a String's bytes
+    // The encoding ConvertEncoding or DefineEncoding gave a String; none
+    // (nullptr) for any other.
+    const TextEncoding *encoding = nullptr;
     std::shared_ptr<HostRef> ref;
 
     void *object() const { return ref ? ref->get() : nullptr; }
