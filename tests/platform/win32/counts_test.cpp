@@ -3,7 +3,7 @@
 // snapshot is as before once it went. Under Windows these are counted
 // through the hooked imports of the modules the tests load, the test
 // program's own among them; natively by the project's Win32.
-#include "tests/platform/platform_test.h"
+#include "tests/platform/win32/platform_test.h"
 
 namespace {
 
