@@ -149,9 +149,7 @@ TEST_F(FolderItemTest, BadInputGivesParamErrBeforeAnyFileIsTouched) {
                 EXPECT_FALSE(kt::FileExists(path));
             }
             EXPECT_EQ(files->CreatorOf(victim.c_str()), 0u);
-            const rbhost::Snapshot after = rbhost::TakeSnapshot();
-            EXPECT_TRUE(after == before) << "left behind: " << before.Difference(after);
-            for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << "host misuse: " << misuse;
+            kt::ExpectNothingLeftSince(before);
             rbhost::ResetForTest();
         }
 }

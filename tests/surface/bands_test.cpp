@@ -260,7 +260,7 @@ TEST_F(BandsTest, WhateverStepOfAnyBandFailsTheCallGivesItsFailureAndNothingIsLe
             ASSERT_NE(merged, nullptr);
             EXPECT_TRUE(kt::SameItems(n % 2 ? withoutRed : withoutGreen, rbhost::PicturePixels(merged)));
             rbhost::Release(merged);
-            EXPECT_TRUE(rbhost::TakeSnapshot() == before);
+            kt::ExpectNothingLeftSince(before);
         }
     }
 }

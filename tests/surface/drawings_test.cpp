@@ -264,7 +264,7 @@ TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
             KaprelFailMemoryGdiCall("SelectObject", n);
             rbhost::Release(st::OnPicture<void *>(st::kChangeRGBtoBGR, P()));
             KaprelFailMemoryGdiCall("SelectObject", 0);
-            EXPECT_TRUE(rbhost::TakeSnapshot() == before) << n;
+            kt::ExpectNothingLeftSince(before, "selection " + std::to_string(n) + " fails");
         }
     }
 }

@@ -67,10 +67,9 @@ TEST_F(CountsTest, EachCountSeesWhatItCounts) {
         ASSERT_NE(thing, nullptr);
         rbhost::Snapshot holding = rbhost::TakeSnapshot();
         kept.undo(thing);
-        rbhost::Snapshot after = rbhost::TakeSnapshot();
         EXPECT_NE(before.Difference(holding).find(kept.count), std::string::npos)
             << "seen: " << before.Difference(holding);
-        EXPECT_TRUE(after == before) << before.Difference(after);
+        kt::ExpectNothingLeftSince(before);
     }
 }
 

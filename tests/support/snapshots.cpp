@@ -1,0 +1,14 @@
+#include "tests/support/snapshots.h"
+
+#include <gtest/gtest.h>
+
+namespace kt {
+
+void ExpectNothingLeftSince(const rbhost::Snapshot &before, const std::string &where) {
+    const std::string prefix = where.empty() ? "" : where + ": ";
+    rbhost::Snapshot now = rbhost::TakeSnapshot();
+    EXPECT_TRUE(now == before) << prefix << "left behind: " << before.Difference(now);
+    for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << prefix << "host misuse: " << misuse;
+}
+
+}  // namespace kt
