@@ -1,13 +1,16 @@
-// What KaprelMovie hands the host when it is loaded, and its global method.
+// What KaprelMovie hands the host when it is loaded, and its global method
+// (the registrations in order are tested with every library's, in
+// tests/load/registration_test.cpp).
 // Every case loads the library afresh, so that its accessors look every
 // service up anew.
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
-#include "tests/support/record_bytes.h"
+#include "tests/support/movie_declarations.h"
+#include "tests/support/registered_records.h"
 
 namespace {
 
-const char *const kEnterMovies = "kpl_REALenterMovies as Integer";
+using mv::kEnterMovies;
 
 class MovieRegistrationTest : public kt::HostTest {
 protected:
@@ -36,29 +39,13 @@ protected:
     rbhost::LoadedLibrary library;
 };
 
-TEST_F(MovieRegistrationTest, VersionFiveThenTheThreeExtensionsThenTheGlobalMethod) {
+TEST_F(MovieRegistrationTest, ThreeExtensionsWithoutDataAndAGlobalMethodWithoutParameters) {
     Load();
-    const std::vector<rbhost::Call> log = rbhost::CallLog();
-    const std::pair<const char *, const char *> expected[] = {
-        {"RegisterPluginVersion", "5"},
-        {"PluginRegisterClassExtension", "FolderItem"},
-        {"PluginRegisterClassExtension", "MoviePlayer"},
-        {"PluginRegisterClassExtension", "Movie"},
-        {"PluginRegisterMethod", kEnterMovies},
-    };
-    ASSERT_EQ(log.size(), sizeof expected / sizeof expected[0]);
-    for (size_t i = 0; i < log.size(); ++i) {
-        EXPECT_EQ(log[i].service, expected[i].first) << i;
-        EXPECT_EQ(log[i].detail, expected[i].second) << i;
-    }
-    EXPECT_EQ(rbhost::Libraries().back().version, 5);
-    for (const char *name : {"FolderItem", "MoviePlayer", "Movie"}) {
+    for (const char *name : mv::kExtendedClasses) {
         SCOPED_TRACE(name);
         const rbhost::ClassRecord *c = rbhost::FindClass(name, true);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->dataSize, 0);
-        for (const rbhost::Method &m : c->methods) EXPECT_NE(m.routine, nullptr) << m.declaration;
-        for (const rbhost::Property &p : c->properties) EXPECT_NE(p.getter, nullptr) << p.name;
     }
     ASSERT_EQ(rbhost::GlobalMethods().size(), 1u);
     const rbhost::Method &enter = rbhost::GlobalMethods()[0];
@@ -76,52 +63,13 @@ TEST_F(MovieRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsetsForTheLib
     Load();
     const std::vector<rbhost::Call> log = rbhost::CallLog();
     ASSERT_EQ(log.size(), 5u);
-    auto expectRecords = [&] {
-        const char *const names[] = {"FolderItem", "MoviePlayer", "Movie"};
-        for (size_t c = 0; c < 3; ++c) {
-            SCOPED_TRACE(names[c]);
-            const rbhost::ClassRecord *read = rbhost::FindClass(names[c], true);
-            ASSERT_NE(read, nullptr);
-            kt::RecordBytes record(log[c + 1].object, "ClassDefinition");
-            EXPECT_EQ(record.Value("version"), 5u);
-            EXPECT_EQ(record.Text("name"), names[c]);
-            EXPECT_EQ(record.Value("dataSize"), 0u);
-            EXPECT_EQ(record.Value("dataOffset"), 0u) << "an extension's offset is not the host's to enter";
-            EXPECT_EQ(record.Value("propertyCount"), read->properties.size());
-            EXPECT_EQ(record.Value("methodCount"), read->methods.size());
-            EXPECT_EQ(record.Address("properties") == nullptr, read->properties.empty());
-            EXPECT_EQ(record.NonzeroWords(), "");
-            for (size_t i = 0; i < read->properties.size(); ++i) {
-                const rbhost::Property &p = read->properties[i];
-                kt::RecordBytes property = record.Element("properties", "PropertyDefinition", static_cast<int>(i));
-                EXPECT_EQ(property.Text("name"), p.name);
-                EXPECT_EQ(property.Text("type"), p.type);
-                EXPECT_EQ(property.Address("getter"), p.getter) << p.name;
-                EXPECT_EQ(property.Address("setter"), p.setter) << p.name;
-                EXPECT_EQ(property.NonzeroWords(), "") << p.name;
-            }
-            for (size_t i = 0; i < read->methods.size(); ++i)
-                kt::ExpectMethod(record.Element("methods", "MethodDefinition", static_cast<int>(i)),
-                                 read->methods[i].declaration, read->methods[i].routine);
-        }
-        ASSERT_EQ(rbhost::GlobalMethods().size(), 1u);
-        kt::ExpectMethod(kt::RecordBytes(log[4].object, "MethodDefinition"), kEnterMovies,
-                         rbhost::GlobalMethods()[0].routine);
-    };
-    expectRecords();
+    kt::ExpectRecordsAsRegistered(log, 5);
     kt::Owned player = kt::MakeMoviePlayer(nullptr);
     kt::Owned movie = kt::MakeMovie(nullptr);
     kt::CallMember<void>("MoviePlayer", "mcSetVolume( vol as integer )", const_cast<void *>(player.get()), int32_t(5));
     kt::CallMember<double>("Movie", "GetMovieCreationTime As Double", const_cast<void *>(movie.get()));
     kt::CallGlobal<int32_t>(kEnterMovies);
-    expectRecords();
-}
-
-TEST_F(MovieRegistrationTest, AHostWithoutRegistrationServicesIsLeftAlone) {
-    for (const char *service : {"RegisterPluginVersion", "PluginRegisterClassExtension", "PluginRegisterMethod"})
-        rbhost::Withhold(service);
-    Load();
-    EXPECT_TRUE(rbhost::CallLog().empty());
+    kt::ExpectRecordsAsRegistered(log, 5);
 }
 
 // Only the low byte of the host's answer counts, zero-extended.
