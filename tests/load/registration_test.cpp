@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/harness.h"
+#include "tests/support/fresh_load.h"
 #include "tests/support/movie_declarations.h"
-#include "tests/support/pictures.h"
 #include "tests/support/registered_records.h"
 #include "tests/support/surface_declarations.h"
 #include "tests/support/text_declarations.h"
@@ -53,37 +52,10 @@ std::vector<std::string> Logged() {
     return calls;
 }
 
-class RegistrationTest : public kt::HostTest, public ::testing::WithParamInterface<Row> {
+class RegistrationTest : public kt::FreshLoadTest, public ::testing::WithParamInterface<Row> {
 protected:
-    // The platform sets itself up at the first snapshot, and Windows' loader
-    // at the first load after it; neither is a leak of the first case.
-    static void SetUpTestSuite() {
-        kt::CountPlatformObjects();
-        rbhost::TakeSnapshot();
-        for (const std::string &name : kt::BuiltLibraries()) {
-            rbhost::LoadedLibrary first = rbhost::LoadPlugin(kt::LibraryPath(name));
-            rbhost::UnloadPlugin(first);
-        }
-    }
-    void SetUp() override {
-        kt::CountPlatformObjects();
-        kt::HostTest::SetUp();
-    }
-    // Loads the library afresh into an empty registry, so that its accessors
-    // look every service up anew.
-    void Load() {
-        rbhost::ClearRegistry();
-        rbhost::ClearCallLog();
-        library_ = rbhost::LoadPlugin(kt::LibraryPath(GetParam().library));
-        ASSERT_TRUE(library_.ok());
-    }
-    void TearDown() override {
-        rbhost::UnloadPlugin(library_);
-        kt::HostTest::TearDown();
-    }
-
-private:
-    rbhost::LoadedLibrary library_;
+    static void SetUpTestSuite() { kt::SettleFirstLoads(kt::BuiltLibraries()); }
+    void Load() { LoadAfresh(GetParam().library); }
 };
 
 TEST_P(RegistrationTest, TheVersionThenEachRegistrationInOrder) {

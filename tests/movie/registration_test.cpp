@@ -5,6 +5,7 @@
 // service up anew.
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
+#include "tests/support/fresh_load.h"
 #include "tests/support/movie_declarations.h"
 #include "tests/support/registered_records.h"
 
@@ -12,31 +13,10 @@ namespace {
 
 using mv::kEnterMovies;
 
-class MovieRegistrationTest : public kt::HostTest {
+class MovieRegistrationTest : public kt::FreshLoadTest {
 protected:
-    // The platform sets itself up at the first snapshot, and Windows' loader
-    // at the first load after it; neither is a leak of the first test.
-    static void SetUpTestSuite() {
-        kt::CountPlatformObjects();
-        rbhost::TakeSnapshot();
-        rbhost::LoadedLibrary first = rbhost::LoadPlugin(kt::LibraryPath("KaprelMovie"));
-        rbhost::UnloadPlugin(first);
-    }
-    void SetUp() override {
-        kt::CountPlatformObjects();
-        kt::HostTest::SetUp();
-    }
-    void Load() {
-        rbhost::ClearRegistry();
-        rbhost::ClearCallLog();
-        library = rbhost::LoadPlugin(kt::LibraryPath("KaprelMovie"));
-        ASSERT_TRUE(library.ok());
-    }
-    void TearDown() override {
-        rbhost::UnloadPlugin(library);
-        kt::HostTest::TearDown();
-    }
-    rbhost::LoadedLibrary library;
+    static void SetUpTestSuite() { kt::SettleFirstLoads({"KaprelMovie"}); }
+    void Load() { LoadAfresh("KaprelMovie"); }
 };
 
 TEST_F(MovieRegistrationTest, ThreeExtensionsWithoutDataAndAGlobalMethodWithoutParameters) {
