@@ -1,12 +1,12 @@
 // kpl_DrawPicture at an opacity, without and with a mask, as a program calls
 // it: each picture drawn and read back, the blend, the new picture.
 #include "bench/bench_support.h"
-#include "bench/declarations.h"
+#include "tests/support/surface_declarations.h"
 
 namespace {
 
 void Blend(benchmark::State &state, bool masked) {
-    void *routine = bench::Member(masked ? bench::kDrawMaskOpacity : bench::kDrawOpacity);
+    void *routine = bench::Member(masked ? st::kDrawPictureMaskOpacity : st::kDrawPictureOpacity);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *receiver = bench::Picture(side), *source = bench::Picture(side), *mask = bench::Picture(side);
     for (auto _ : state) {

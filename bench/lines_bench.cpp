@@ -4,13 +4,13 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "bench/declarations.h"
+#include "tests/support/surface_declarations.h"
 
 namespace {
 
 // Corner to corner at one sample per pixel of length.
 void GetLinePicture(benchmark::State &state) {
-    void *routine = bench::Member(bench::kGetLinePicture);
+    void *routine = bench::Member(st::kGetLinePicture);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side);
     void *from = bench::Point(0, 0), *to = bench::Point(side - 1, side - 1);
@@ -27,7 +27,7 @@ void GetLinePicture(benchmark::State &state) {
 
 // The largest rectangle the picture allows, at Scale range(1) / 2.
 void GetPicture(benchmark::State &state) {
-    void *routine = bench::Member(bench::kGetPicture);
+    void *routine = bench::Member(st::kGetPicture);
     int32_t side = static_cast<int32_t>(state.range(0));
     double scale = static_cast<double>(state.range(1)) / 2;
     void *picture = bench::Picture(side);

@@ -1,7 +1,7 @@
 // The plane routines as a program calls them in a loop over a photograph:
 // one conversion of the picture per plane, the work, the new object.
 #include "bench/bench_support.h"
-#include "bench/declarations.h"
+#include "tests/support/surface_declarations.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void Measure(benchmark::State &state, int32_t side, Call call) {
 }
 
 void GetPlaneMemoryBlock(benchmark::State &state) {
-    void *routine = bench::Member(bench::kGetPlaneMemoryBlock);
+    void *routine = bench::Member(st::kGetPlaneMemoryBlock);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 1); });
@@ -25,7 +25,7 @@ void GetPlaneMemoryBlock(benchmark::State &state) {
 }
 
 void MergePlaneMemoryBlock(benchmark::State &state) {
-    void *routine = bench::Global(bench::kMergePlaneMemoryBlock);
+    void *routine = bench::Global(st::kMergePlaneMemoryBlock);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *r = bench::Block(side), *g = bench::Block(side), *b = bench::Block(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, side, side, r, g, b); });
@@ -35,7 +35,7 @@ void MergePlaneMemoryBlock(benchmark::State &state) {
 }
 
 void ChangeRGBOrder(benchmark::State &state) {
-    void *routine = bench::Member(bench::kChangeRGBOrder);
+    void *routine = bench::Member(st::kChangeRGBOrder);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 1, 2, 0); });
@@ -43,7 +43,7 @@ void ChangeRGBOrder(benchmark::State &state) {
 }
 
 void GetIntensityDistribution(benchmark::State &state) {
-    void *routine = bench::Member(bench::kGetIntensityDistribution);
+    void *routine = bench::Member(st::kGetIntensityDistribution);
     int32_t side = static_cast<int32_t>(state.range(0));
     void *picture = bench::Picture(side), *area = bench::Picture(side);
     Measure(state, side, [&] { return bench::Call<void *>(routine, picture, 0, area); });

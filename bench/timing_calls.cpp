@@ -1,7 +1,7 @@
 // Every KaprelSurface method, called as a program calls it on a photograph.
-#include "bench/declarations.h"
 #include "bench/subjects.h"
 #include "bench/timing.h"
+#include "tests/support/surface_declarations.h"
 
 namespace timing {
 
@@ -41,16 +41,16 @@ const Goal kFewPixels{"0.03 D", [](const Floors &f) { return 0.03 * f.D; }};
 }  // namespace
 
 std::vector<Row> MethodRows(const Subjects &s) {
-    void *getPixel = bench::Member(bench::kGetPixel), *getPlaneBlock = bench::Member(bench::kGetPlaneMemoryBlock);
-    void *getPlanePicture = bench::Member(bench::kGetPlanePicture),
-         *changeOrder = bench::Member(bench::kChangeRGBOrder);
-    void *toBGR = bench::Member(bench::kChangeRGBtoBGR), *mergePictures = bench::Global(bench::kMergePlanePicture);
-    void *mergeBlocks = bench::Global(bench::kMergePlaneMemoryBlock);
-    void *distribution = bench::Member(bench::kGetIntensityDistribution),
-         *drawOpacity = bench::Member(bench::kDrawOpacity);
-    void *drawMaskOpacity = bench::Member(bench::kDrawMaskOpacity), *drawMask = bench::Member(bench::kDrawMask);
-    void *getPicture = bench::Member(bench::kGetPicture), *linePicture = bench::Member(bench::kGetLinePicture);
-    void *lineBlock = bench::Member(bench::kGetLineMemoryBlock);
+    void *getPixel = bench::Member(st::kGetPixel), *getPlaneBlock = bench::Member(st::kGetPlaneMemoryBlock);
+    void *getPlanePicture = bench::Member(st::kGetPlanePicture),
+         *changeOrder = bench::Member(st::kChangeRGBOrder);
+    void *toBGR = bench::Member(st::kChangeRGBtoBGR), *mergePictures = bench::Global(st::kMergePlanePicture);
+    void *mergeBlocks = bench::Global(st::kMergePlaneMemoryBlock);
+    void *distribution = bench::Member(st::kGetIntensityDistribution),
+         *drawOpacity = bench::Member(st::kDrawPictureOpacity);
+    void *drawMaskOpacity = bench::Member(st::kDrawPictureMaskOpacity), *drawMask = bench::Member(st::kDrawPictureMask);
+    void *getPicture = bench::Member(st::kGetPicture), *linePicture = bench::Member(st::kGetLinePicture);
+    void *lineBlock = bench::Member(st::kGetLineMemoryBlock);
     void *p = s.picture;
     Row pixel = Method("kpl_GetPixel(1.5, 2.5)", kFewPixels, [=] {
         lastColour = bench::Call<int32_t>(getPixel, p, 1.5, 2.5);

@@ -25,6 +25,7 @@
 #include "bench/timing.h"
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
+#include "tests/support/strides.h"
 
 namespace timing {
 
@@ -43,7 +44,7 @@ using NewBlockFn = void *(*)(int32_t);
 using UnlockFn = void (*)(void *);
 using BytesFn = void *(*)(void *);
 
-size_t Stride(int32_t width) { return ((static_cast<size_t>(width) * 24 + 31) / 32) * 4; }
+size_t Stride(int32_t width) { return static_cast<size_t>(kt::Stride(width)); }
 
 BITMAPINFOHEADER Header(int32_t width, int32_t height) {
     BITMAPINFOHEADER h{};

@@ -23,6 +23,9 @@ struct PictureObject {
     int locks;
 };
 
+// Bytes per row of a 24-bit DIB, padded to 4.
+size_t Stride24(int32_t width) { return ((static_cast<size_t>(width) * 24 + 31) / 32) * 4; }
+
 // Where row y (counted from the top) starts in the DIB.
 size_t RowOffset(const PictureObject &p, int32_t y) {
     return sizeof(BITMAPINFOHEADER) + static_cast<size_t>(p.height - 1 - y) * p.stride;
@@ -62,7 +65,7 @@ bool OverLimit(int32_t width, int32_t height) {
 void Shape(PictureObject *p, int32_t width, int32_t height) {
     p->width = width < 0 ? 0 : width;
     p->height = height < 0 ? 0 : height;
-    p->stride = ((static_cast<size_t>(p->width) * 24 + 31) / 32) * 4;
+    p->stride = Stride24(p->width);
     p->dib.assign(sizeof(BITMAPINFOHEADER) + p->stride * static_cast<size_t>(p->height), 0);
     BITMAPINFOHEADER header{};
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -157,7 +160,7 @@ PictureObject *PictureFromPackedDIB(const unsigned char *dib, SIZE_T size) {
         h.biHeight == 0 || h.biWidth > 32767 || h.biHeight > 32767 || h.biHeight < -32767)
         return nullptr;
     int32_t width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    uint64_t stride = ((static_cast<uint64_t>(width) * 24 + 31) / 32) * 4;
+    uint64_t stride = Stride24(width);
     uint64_t offset = sizeof h + static_cast<uint64_t>(h.biClrUsed) * 4;
     if (offset + stride * static_cast<uint64_t>(height) > size) return nullptr;
     PictureObject *p = MakePicture(width, height);

@@ -22,6 +22,7 @@
 #include "platform/win32/win32.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/argument_slots.h"
+#include "tests/support/movie_declarations.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     std::vector<I> ints;
     if (!member.className.empty()) ints.push_back(reinterpret_cast<I>(object));
-    const bool enterMovies = member.what == "kpl_REALenterMovies as Integer";
+    const bool enterMovies = member.what == mv::kEnterMovies;
     const int32_t enterMoviesAnswer = enterMovies ? in.Raw32() : 1;
     rbhost::SetEnterMoviesAnswer(enterMoviesAnswer);
     std::vector<double> doubles;

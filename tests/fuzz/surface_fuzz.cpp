@@ -12,6 +12,7 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/argument_slots.h"
 #include "tests/support/import_hooks.h"
+#include "tests/support/strides.h"
 #include "tests/support/surface_declarations.h"
 
 namespace {
@@ -326,7 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         case kPlaneBlock:
             result = kt::CallInSlots<void *, void *, int32_t>(routine, receiver, plane);
-            p.bytes = static_cast<int64_t>((size0.w * 3 + 3) / 4 * 4) * size0.h;
+            p.bytes = kt::Stride(size0.w) * size0.h;
             break;
         case kPlanePicture:
             result = kt::CallInSlots<void *, void *, int32_t, int32_t>(routine, receiver, plane, in.Raw32());

@@ -5,15 +5,9 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/argument_slots.h"
+#include "tests/support/text_declarations.h"
 
 namespace {
-
-const char *const kDeclarations[] = {
-    "kpl_Mid(Source as String, Start as Integer) as String",
-    "kpl_MidB(Source as String, Start as Integer) as String",
-    "kpl_LenMid(Source as string, Start as Integer, Length as Integer) as String",
-    "kpl_LenMidB(Source as string, Start as Integer, Length as Integer) as String",
-};
 
 // Byte offsets where characters begin, and the end of the text.
 std::vector<int64_t> Boundaries(const std::string &s) {
@@ -63,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     rbhost::Snapshot before = rbhost::TakeSnapshot();
     void *string = nil ? nullptr : rbhost::NewString(source);
-    void *routine = rbhost::FindGlobal(kDeclarations[method]);
-    if (!routine) fuzz::Fail("no routine", kDeclarations[method]);
+    void *routine = rbhost::FindGlobal(tx::kGlobalMethods[method]);
+    if (!routine) fuzz::Fail("no routine", tx::kGlobalMethods[method]);
     void *result = method < 2 ? kt::CallInSlots<void *, void *, int32_t>(routine, string, start)
                               : kt::CallInSlots<void *, void *, int32_t, int32_t>(routine, string, start, length);
     if (!result) fuzz::Fail("no String came back");
-    if (rbhost::StringBytes(result) != Model(method, source, start, length)) fuzz::Fail("wrong bytes", kDeclarations[method]);
+    if (rbhost::StringBytes(result) != Model(method, source, start, length)) fuzz::Fail("wrong bytes", tx::kGlobalMethods[method]);
     if (string && rbhost::StringBytes(string) != source) fuzz::Fail("the source changed");
     rbhost::Release(result);
     rbhost::Release(string);
-    fuzz::ExpectSame(before, kDeclarations[method]);
+    fuzz::ExpectSame(before, tx::kGlobalMethods[method]);
     return 0;
 }

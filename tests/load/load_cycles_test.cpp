@@ -14,6 +14,7 @@
 #include "tests/load/settled_footprint.h"
 #include "tests/support/movies.h"
 #include "tests/support/pictures.h"
+#include "tests/support/text_declarations.h"
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -156,7 +157,7 @@ struct Subject {
     bool (*use)();
 };
 
-const char kMid[] = "kpl_Mid(Source as String, Start as Integer) as String";
+using tx::kMid;
 const char kDrawOpacity[] = "kpl_DrawPicture( Source As Picture, Opacity As Double ) as Picture";
 
 // The objects the uses work on, made before the first load.

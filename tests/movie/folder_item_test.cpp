@@ -22,14 +22,9 @@ intptr_t Call(uint32_t selector, std::initializer_list<intptr_t> args = {}) { re
 
 class FolderItemTest : public kt::HostTest {
 protected:
-    // The platform sets itself up at the first snapshot, and Windows' loader
-    // at the first load after it; neither is a leak of the first case.
     static void SetUpTestSuite() {
         kt::QuickTimeFiles();
-        kt::CountPlatformObjects();
-        rbhost::TakeSnapshot();
-        rbhost::LoadedLibrary first = rbhost::LoadPlugin(kt::LibraryPath("KaprelMovie"));
-        rbhost::UnloadPlugin(first);
+        kt::SettleFirstLoads({"KaprelMovie"});
     }
     void SetUp() override {
         qt = &kt::QuickTime();
@@ -149,9 +144,7 @@ TEST_F(FolderItemTest, BadInputGivesParamErrBeforeAnyFileIsTouched) {
                 EXPECT_FALSE(kt::FileExists(path));
             }
             EXPECT_EQ(files->CreatorOf(victim.c_str()), 0u);
-            const rbhost::Snapshot after = rbhost::TakeSnapshot();
-            EXPECT_TRUE(after == before) << "left behind: " << before.Difference(after);
-            for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << "host misuse: " << misuse;
+            kt::ExpectNothingLeftSince(before);
             rbhost::ResetForTest();
         }
 }

@@ -66,9 +66,7 @@ void HostTest::SetUp() {
 }
 
 void HostTest::ExpectNothingLeft(const char *where) {
-    rbhost::Snapshot now = rbhost::TakeSnapshot();
-    EXPECT_TRUE(now == baseline_) << where << " left behind: " << baseline_.Difference(now);
-    for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << where << " host misuse: " << misuse;
+    ExpectNothingLeftSince(baseline_, where);
 }
 
 void HostTest::TearDown() {

@@ -12,6 +12,7 @@
 
 #include "platform/rbhost/rbhost.h"
 #include "tests/support/argument_slots.h"
+#include "tests/support/snapshots.h"
 
 namespace kt {
 

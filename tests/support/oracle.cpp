@@ -4,10 +4,13 @@
 
 #include "platform/rbhost/rbhost.h"
 #include "platform/win32/win32.h"
+#include "tests/support/strides.h"
 
 namespace oracle {
 
 namespace {
+
+using kt::Stride;
 
 // The host's records as its services take them.
 struct Description {
@@ -29,8 +32,6 @@ constexpr double kOneOver255 = 1.0 / 255.0;
 // No block or DIB a routine makes may pass this many bytes.
 constexpr int64_t kLargestSize = 0x7FFFFFFF;
 
-int64_t Stride24(int64_t width) { return ((width * 24 + 31) / 32) * 4; }
-
 BITMAPINFOHEADER Header24(int32_t width, int32_t height) {
     BITMAPINFOHEADER h{};
     h.biSize = sizeof h;
@@ -47,7 +48,7 @@ BITMAPINFOHEADER Header24(int32_t width, int32_t height) {
 HBITMAP BlankBitmap(int32_t width, int32_t height) {
     BITMAPINFO info{};
     info.bmiHeader = Header24(width, height);
-    std::vector<uint8_t> black(static_cast<size_t>(Stride24(width) * height), 0);
+    std::vector<uint8_t> black(static_cast<size_t>(Stride(width) * height), 0);
     HDC screen = GetDC(nullptr);
     if (!screen) return nullptr;
     RealizePalette(screen);
@@ -87,7 +88,7 @@ bool ReadBitmap24(HBITMAP bitmap, int32_t width, int32_t height, std::vector<uin
     info.bmiHeader = Header24(width, height);
     bool read = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), nullptr, &info, DIB_RGB_COLORS) != 0;
     if (read) {
-        int64_t size = info.bmiHeader.biSizeImage ? info.bmiHeader.biSizeImage : Stride24(width) * height;
+        int64_t size = info.bmiHeader.biSizeImage ? info.bmiHeader.biSizeImage : Stride(width) * height;
         rows->assign(static_cast<size_t>(size), 0);
         read = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), rows->data(), &info, DIB_RGB_COLORS) == height;
     }
@@ -132,7 +133,7 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; 
 // side, nor when the 24-bit DIB would pass kLargestSize.
 Picture Built(int32_t width, int32_t height, std::vector<uint32_t> pixels) {
     if (width > kLargestPictureSide || height > kLargestPictureSide) return {};
-    if (40 + Stride24(width) * height > kLargestSize) return {};
+    if (40 + Stride(width) * height > kLargestSize) return {};
     return {true, width, height, std::move(pixels)};
 }
 
@@ -205,7 +206,7 @@ bool ConvertPlane(const void *picture, int plane, Planes *out) {
 
     // Rows bottom-up, blue, green, red: plane 0 is a pixel's third byte.
     size_t w = static_cast<size_t>(d.width), h = static_cast<size_t>(d.height);
-    size_t stride = static_cast<size_t>(Stride24(d.width));
+    size_t stride = static_cast<size_t>(Stride(d.width));
     std::vector<uint8_t> &bytes = out->plane[plane];
     bytes.assign(w * h, 0);
     for (size_t y = 0; y < h; ++y)
@@ -317,7 +318,7 @@ Block GetPlaneMemoryBlock(const Planes &p, int32_t plane) {
     if (plane < 0 || plane > 2 || !p.drawn) return {};
     // The block is as long as the picture's 24-bit rows; behind the plane it
     // holds what the host's new blocks hold, zeros.
-    int64_t size = Stride24(p.width) * p.height;
+    int64_t size = Stride(p.width) * p.height;
     if (size > kLargestSize) return {};
     Block block{true, p.plane[plane]};
     block.bytes.resize(static_cast<size_t>(size), 0);
@@ -352,7 +353,7 @@ Picture MergePlaneMemoryBlock(int32_t w, int32_t h, const Block *r, const Block 
     const Block *blocks[3] = {r, g, b};
     for (const Block *block : blocks)
         if (block && static_cast<int64_t>(block->bytes.size()) < n) return {};
-    if (40 + Stride24(w) * h > kLargestSize) return {};
+    if (40 + Stride(w) * h > kLargestSize) return {};
     std::vector<uint32_t> pixels(static_cast<size_t>(n), 0);
     for (int k = 0; k < 3; ++k)
         if (blocks[k])

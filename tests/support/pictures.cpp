@@ -3,11 +3,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "tests/support/strides.h"
+
 namespace kt {
 
 namespace {
-
-size_t Stride24(int32_t width) { return ((static_cast<size_t>(width) * 24 + 31) / 32) * 4; }
 
 BITMAPINFOHEADER Header24(int32_t width, int32_t height) { return InfoHeader(width, height, 24); }
 
@@ -45,7 +45,7 @@ Owned MakePicture(int32_t width, int32_t height, const std::vector<uint32_t> &pi
 std::vector<uint32_t> PicturePixels(const void *picture) { return rbhost::PicturePixels(picture); }
 
 HGLOBAL MakeDIB24(int32_t width, int32_t height, const std::vector<uint32_t> &pixels, uint32_t extraColours) {
-    size_t stride = Stride24(width), offset = sizeof(BITMAPINFOHEADER) + 4 * static_cast<size_t>(extraColours);
+    size_t stride = static_cast<size_t>(Stride(width)), offset = sizeof(BITMAPINFOHEADER) + 4 * static_cast<size_t>(extraColours);
     HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, offset + stride * static_cast<size_t>(height));
     uint8_t *p = static_cast<uint8_t *>(GlobalLock(dib));
     BITMAPINFOHEADER h = Header24(width, height);
@@ -89,7 +89,7 @@ std::vector<uint32_t> DIBPixels(HGLOBAL dib) {
     BITMAPINFOHEADER h = DIBHeader(dib);
     if (h.biBitCount != 24 || h.biWidth <= 0 || h.biHeight <= 0) return {};
     std::vector<uint8_t> rows = DIBRows(dib);
-    size_t stride = Stride24(h.biWidth);
+    size_t stride = static_cast<size_t>(Stride(h.biWidth));
     if (rows.size() < stride * static_cast<size_t>(h.biHeight)) return {};
     std::vector<uint32_t> pixels;
     for (int32_t y = 0; y < h.biHeight; ++y)
@@ -102,7 +102,7 @@ std::vector<uint32_t> BitmapPixels(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObject(bitmap, sizeof bm, &bm)) return {};
     BITMAPINFOHEADER h = Header24(bm.bmWidth, -bm.bmHeight);  // top-down
-    std::vector<uint8_t> rows(Stride24(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    std::vector<uint8_t> rows(static_cast<size_t>(Stride(bm.bmWidth)) * static_cast<size_t>(bm.bmHeight));
     HDC screen = GetDC(nullptr);
     int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), rows.data(),
                           reinterpret_cast<BITMAPINFO *>(&h), DIB_RGB_COLORS);
@@ -111,13 +111,13 @@ std::vector<uint32_t> BitmapPixels(HBITMAP bitmap) {
     std::vector<uint32_t> pixels;
     for (LONG y = 0; y < bm.bmHeight; ++y)
         for (LONG x = 0; x < bm.bmWidth; ++x)
-            pixels.push_back(PixelAt(&rows[static_cast<size_t>(y) * Stride24(bm.bmWidth) + 3 * static_cast<size_t>(x)]));
+            pixels.push_back(PixelAt(&rows[static_cast<size_t>(y) * static_cast<size_t>(Stride(bm.bmWidth)) + 3 * static_cast<size_t>(x)]));
     return pixels;
 }
 
 HBITMAP MakeBitmap(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
     BITMAPINFOHEADER h = Header24(width, -height);  // top-down
-    size_t stride = Stride24(width);
+    size_t stride = static_cast<size_t>(Stride(width));
     std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {

@@ -48,9 +48,7 @@ int SweepAllocationFailures(const std::function<void()> &call,
             call();
             bool hit = point.calls() - start >= n;
             point.failNth(0);
-            rbhost::Snapshot after = rbhost::TakeSnapshot();
-            EXPECT_TRUE(after == before) << "left behind: " << before.Difference(after);
-            for (const std::string &misuse : rbhost::Misuses()) ADD_FAILURE() << "host misuse: " << misuse;
+            ExpectNothingLeftSince(before);
             if (!hit) break;
             ++struck;
             checkFailed(point, n);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "surface/cores/bands.h"
+#include "tests/support/strides.h"
 #include "tests/surface/surface_test.h"
 
 namespace {
@@ -17,7 +18,7 @@ using st::Rgb;
 // 12,288 = 85 rows, so 171 rows are two whole bands and one row.
 constexpr int32_t kWidth = 4095, kHeight = 171, kBandRows = surface::BandRows(kWidth);
 static_assert(kHeight == 2 * kBandRows + 1, "two whole bands and one row");
-constexpr int64_t Stride(int64_t width, int64_t bits) { return (width * bits + 31) / 32 * 4; }
+using kt::Stride;
 constexpr int64_t kBand = Stride(kWidth, 24) * kBandRows;
 constexpr int64_t kResult = 40 + Stride(kWidth, 24) * kHeight;
 
@@ -260,7 +261,7 @@ TEST_F(BandsTest, WhateverStepOfAnyBandFailsTheCallGivesItsFailureAndNothingIsLe
             ASSERT_NE(merged, nullptr);
             EXPECT_TRUE(kt::SameItems(n % 2 ? withoutRed : withoutGreen, rbhost::PicturePixels(merged)));
             rbhost::Release(merged);
-            EXPECT_TRUE(rbhost::TakeSnapshot() == before);
+            kt::ExpectNothingLeftSince(before);
         }
     }
 }

@@ -243,8 +243,7 @@ TEST_F(BlendingTest, ASizeThatDiffersGivesNilBeforeAnythingIsDrawn) {
         EXPECT_FALSE(Draw(c.form, receiver.get(), c.source, c.mask, 0.5));
         for (const std::string &service : rbhost::ServicesCalled())
             EXPECT_TRUE(service == "lockPictureDescription" || service == "unlockPictureDescription") << service;
-        rbhost::Snapshot after = rbhost::TakeSnapshot();
-        EXPECT_TRUE(after == before) << before.Difference(after);
+        kt::ExpectNothingLeftSince(before);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "tests/support/strides.h"
 #include "tests/surface/surface_test.h"
 
 namespace {
@@ -213,7 +214,7 @@ TEST_F(DrawingsTest, ACallHoldsOneBandPerPictureAndItsResult) {
     kt::Owned big = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(10, 20, 30)));
     kt::Owned other = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(40, 50, 60)));
     kt::Owned mask = kt::MakePicture(w, h, kt::Fill(w, h, Rgb(0, 128, 255)));
-    auto rows = [](int64_t width, int64_t height) { return ((width * 24 + 31) / 32) * 4 * height; };
+    auto rows = [](int64_t width, int64_t height) { return kt::Stride(width) * height; };
     const int64_t read = rows(w, h), dib = 40 + rows(w, h);
     kt::Owned corner = st::Point(10.5, 20), extent = st::Point(16, 16), a = st::Point(3, 4), b = st::Point(15, 20);
     void *B = const_cast<void *>(big.get()), *O = const_cast<void *>(other.get()), *M = const_cast<void *>(mask.get());
@@ -264,7 +265,7 @@ TEST_F(DrawingsTest, WhateverStepOfTheReadFailsNothingIsLeft) {
             KaprelFailMemoryGdiCall("SelectObject", n);
             rbhost::Release(st::OnPicture<void *>(st::kChangeRGBtoBGR, P()));
             KaprelFailMemoryGdiCall("SelectObject", 0);
-            EXPECT_TRUE(rbhost::TakeSnapshot() == before) << n;
+            kt::ExpectNothingLeftSince(before, "selection " + std::to_string(n) + " fails");
         }
     }
 }

@@ -1,11 +1,10 @@
-// What KaprelSurface hands the host when it is loaded.
-#include "tests/support/record_bytes.h"
+// What KaprelSurface hands the host when it is loaded: DblPoint and the
+// Picture extension as their declarations say. The registrations in order
+// and their records are tested with every library's
+// (tests/load/registration_test.cpp).
 #include "tests/surface/surface_test.h"
 
 namespace {
-
-using kt::HostField;
-using kt::HostRecord;
 
 const std::vector<std::string> kPictureMethods(std::begin(st::kPictureMethods), std::end(st::kPictureMethods));
 const std::vector<std::string> kGlobalMethods(std::begin(st::kGlobalMethods), std::end(st::kGlobalMethods));
@@ -17,39 +16,7 @@ protected:
         ASSERT_TRUE(kt::Library("KaprelSurface").ok());
         kt::HostTest::SetUp();
     }
-    // Loads the library again into an empty registry, and what it asked of the host.
-    static std::vector<rbhost::Call> Reload() {
-        rbhost::ClearRegistry();
-        rbhost::ClearCallLog();
-        rbhost::LoadedLibrary library = rbhost::LoadPlugin(kt::LibraryPath("KaprelSurface"));
-        EXPECT_TRUE(library.ok());
-        std::vector<rbhost::Call> log = rbhost::CallLog();
-        rbhost::UnloadPlugin(library);
-        return log;
-    }
 };
-
-TEST_F(SurfaceRegistrationTest, RegistersInterfaceVersionFive) {
-    const rbhost::Library *surface = nullptr;
-    for (const rbhost::Library &l : rbhost::Libraries())
-        if (l.name == "KaprelSurface") surface = &l;
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->version, 5);
-}
-
-TEST_F(SurfaceRegistrationTest, DblPointFirstThenPictureThenTheTwoGlobalMethods) {
-    std::vector<rbhost::Call> log = Reload();
-    std::vector<std::string> calls;
-    for (const rbhost::Call &call : log) calls.push_back(call.service + " " + call.detail);
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "RegisterPluginVersion 5",
-                         "PluginRegisterClass DblPoint",
-                         "PluginRegisterClassExtension Picture",
-                         "PluginRegisterMethod " + kGlobalMethods[0],
-                         "PluginRegisterMethod " + kGlobalMethods[1],
-                     }));
-    EXPECT_TRUE(rbhost::Misuses().empty());
-}
 
 TEST_F(SurfaceRegistrationTest, DblPointHoldsSixteenBytesAndTwoDoubleProperties) {
     const rbhost::ClassRecord *point = rbhost::FindClass("DblPoint", false);
@@ -90,64 +57,6 @@ TEST_F(SurfaceRegistrationTest, ThePictureExtensionDeclaresItsMethodsInOrder) {
     for (const rbhost::Method &m : rbhost::GlobalMethods())
         if (m.routine) globals.push_back(m.declaration);
     EXPECT_EQ(globals, kGlobalMethods);
-}
-
-// The records themselves, byte by byte at the host's offsets for this
-// build's address size, while the library is loaded: the class and the
-// extension with the lists they address, then the global methods.
-TEST_F(SurfaceRegistrationTest, EachRecordHoldsItsFieldsAtTheHostsOffsets) {
-    rbhost::ClearRegistry();
-    rbhost::ClearCallLog();
-    rbhost::LoadedLibrary library = rbhost::LoadPlugin(kt::LibraryPath("KaprelSurface"));
-    ASSERT_TRUE(library.ok());
-    std::vector<rbhost::Call> log = rbhost::CallLog();
-    ASSERT_EQ(log.size(), 5u);
-
-    struct ClassRow {
-        const char *name;
-        bool extension;
-        uint64_t dataSize, dataOffset;
-        std::vector<std::pair<std::string, std::string>> properties;  // name, type
-        std::vector<std::string> methods;
-    } classes[] = {
-        {"DblPoint", false, 16, static_cast<uint64_t>(rbhost::ClassDataOffset()), {{"h", "Double"}, {"v", "Double"}}, {}},
-        {"Picture", true, 0, 0, {}, kPictureMethods},
-    };
-    for (size_t c = 0; c < 2; ++c) {
-        const ClassRow &row = classes[c];
-        SCOPED_TRACE(row.name);
-        const rbhost::ClassRecord *read = rbhost::FindClass(row.name, row.extension);
-        ASSERT_NE(read, nullptr);
-        kt::RecordBytes record(log[c + 1].object, HostRecord::ClassDefinition);
-        EXPECT_EQ(record.Value(HostField::ClassVersion), 5u);
-        EXPECT_EQ(record.Text(HostField::ClassName), row.name);
-        EXPECT_EQ(record.Value(HostField::ClassDataSize), row.dataSize);
-        EXPECT_EQ(record.Value(HostField::ClassDataOffset), row.dataOffset) << "0 in the library, the host's for a class";
-        EXPECT_EQ(record.Value(HostField::ClassPropertyCount), row.properties.size());
-        EXPECT_EQ(record.Value(HostField::ClassMethodCount), row.methods.size());
-        EXPECT_EQ(record.Address(HostField::ClassProperties) == nullptr, row.properties.empty());
-        EXPECT_EQ(record.Address(HostField::ClassMethods) == nullptr, row.methods.empty());
-        EXPECT_EQ(record.NonzeroWords(), "");
-        ASSERT_EQ(read->properties.size(), row.properties.size());
-        for (size_t i = 0; i < row.properties.size(); ++i) {
-            kt::RecordBytes property =
-                record.Element(HostField::ClassProperties, HostRecord::PropertyDefinition, static_cast<int>(i));
-            EXPECT_EQ(property.Text(HostField::PropertyName), row.properties[i].first);
-            EXPECT_EQ(property.Text(HostField::PropertyType), row.properties[i].second);
-            EXPECT_EQ(property.Address(HostField::PropertyGetter), read->properties[i].getter) << row.properties[i].first;
-            EXPECT_EQ(property.Address(HostField::PropertySetter), read->properties[i].setter) << row.properties[i].first;
-            EXPECT_EQ(property.NonzeroWords(), "") << row.properties[i].first;
-        }
-        ASSERT_EQ(read->methods.size(), row.methods.size());
-        for (size_t i = 0; i < row.methods.size(); ++i)
-            kt::ExpectMethod(record.Element(HostField::ClassMethods, HostRecord::MethodDefinition, static_cast<int>(i)),
-                             row.methods[i], read->methods[i].routine);
-    }
-    ASSERT_EQ(rbhost::GlobalMethods().size(), kGlobalMethods.size());
-    for (size_t i = 0; i < kGlobalMethods.size(); ++i)
-        kt::ExpectMethod(kt::RecordBytes(log[i + 3].object, HostRecord::MethodDefinition), kGlobalMethods[i],
-                         rbhost::GlobalMethods()[i].routine);
-    rbhost::UnloadPlugin(library);
 }
 
 }  // namespace

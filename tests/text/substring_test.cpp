@@ -2,13 +2,14 @@
 #include <climits>
 
 #include "tests/support/harness.h"
+#include "tests/support/text_declarations.h"
 
 namespace {
 
-const char kMid[] = "kpl_Mid(Source as String, Start as Integer) as String";
-const char kMidB[] = "kpl_MidB(Source as String, Start as Integer) as String";
-const char kLenMid[] = "kpl_LenMid(Source as string, Start as Integer, Length as Integer) as String";
-const char kLenMidB[] = "kpl_LenMidB(Source as string, Start as Integer, Length as Integer) as String";
+using tx::kLenMid;
+using tx::kLenMidB;
+using tx::kMid;
+using tx::kMidB;
 
 enum class Method { Mid, MidB, LenMid, LenMidB };
 

@@ -1,6 +1,7 @@
 // KaprelText allocates nothing but its result: when the host cannot build
 // the String, the methods give nil and still leave the source unlocked.
 #include "tests/support/sweep.h"
+#include "tests/support/text_declarations.h"
 
 namespace {
 
@@ -10,11 +11,8 @@ TEST_F(TextSweepTest, EveryMethodGivesNilWhenItsStringCannotBeBuilt) {
     ASSERT_TRUE(kt::Library("KaprelText").ok());
     kt::Owned source(rbhost::NewString("\x82\xA0" "ABC"));
     void *s = const_cast<void *>(source.get());
-    const std::string kMethods[] = {"kpl_Mid(Source as String, Start as Integer) as String",
-                                    "kpl_MidB(Source as String, Start as Integer) as String"};
-    const std::string kLenMethods[] = {
-        "kpl_LenMid(Source as string, Start as Integer, Length as Integer) as String",
-        "kpl_LenMidB(Source as string, Start as Integer, Length as Integer) as String"};
+    const std::string kMethods[] = {tx::kMid, tx::kMidB};
+    const std::string kLenMethods[] = {tx::kLenMid, tx::kLenMidB};
     void *result = nullptr;
     auto expectNil = [&](const kt::FailurePoint &, int) {
         EXPECT_EQ(result, nullptr);

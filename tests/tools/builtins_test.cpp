@@ -6,6 +6,7 @@
 #include <windows.h>
 #endif
 
+#include "tests/support/strides.h"
 #include "tests/tools/program_test.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/kaprel-host/builtins.h"
@@ -24,7 +25,7 @@ void Put32(std::string &s, uint32_t v) {
 // A 24-bit BMP written out by hand: bottom row first, blue green red, rows
 // padded to 4 bytes.
 std::string HandMadeBmp(int w, int h, const std::vector<uint32_t> &pixels) {
-    int stride = (w * 3 + 3) / 4 * 4;
+    int stride = static_cast<int>(kt::Stride(w));
     std::string s = "BM";
     Put32(s, static_cast<uint32_t>(54 + stride * h));
     Put32(s, 0);

@@ -1,6 +1,6 @@
 // The subset's own test controls: what it counts, the failures it plans and
 // the screen depth it can be given.
-#include "tests/platform/platform_test.h"
+#include "tests/platform/win32/platform_test.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/platform/platform_test.h"
+#include "tests/platform/win32/platform_test.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/platform/platform_test.h"
+#include "tests/platform/win32/platform_test.h"
+#include "tests/support/strides.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ HBITMAP MakeSection(HDC dc, LONG width, LONG height, uint8_t **bits) {
 }
 
 uint32_t SectionPixel(const uint8_t *bits, LONG width, LONG height, LONG x, LONG y) {
-    const uint8_t *p = bits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(((width * 24 + 31) / 32) * 4) +
+    const uint8_t *p = bits + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(kt::Stride(width)) +
                        3 * static_cast<size_t>(x);
     return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
 }
@@ -313,7 +314,7 @@ TEST_F(GdiTest, DrawingIntoASectionLandsInItsRows) {
         uint8_t *bits = nullptr;
         HBITMAP section = MakeSection(screen_, box.width, box.height, &bits);
         ASSERT_NE(bits, nullptr);
-        size_t stride = static_cast<size_t>(((box.width * 24 + 31) / 32) * 4);
+        size_t stride = static_cast<size_t>(kt::Stride(box.width));
         std::memset(bits, 0xAA, stride * static_cast<size_t>(box.height));  // sentinels, padding included
         HDC dc = CreateCompatibleDC(screen_);
         HGDIOBJ old = SelectObject(dc, section);

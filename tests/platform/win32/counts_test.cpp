@@ -3,7 +3,7 @@
 // snapshot is as before once it went. Under Windows these are counted
 // through the hooked imports of the modules the tests load, the test
 // program's own among them; natively by the project's Win32.
-#include "tests/platform/platform_test.h"
+#include "tests/platform/win32/platform_test.h"
 
 namespace {
 
@@ -67,10 +67,9 @@ TEST_F(CountsTest, EachCountSeesWhatItCounts) {
         ASSERT_NE(thing, nullptr);
         rbhost::Snapshot holding = rbhost::TakeSnapshot();
         kept.undo(thing);
-        rbhost::Snapshot after = rbhost::TakeSnapshot();
         EXPECT_NE(before.Difference(holding).find(kept.count), std::string::npos)
             << "seen: " << before.Difference(holding);
-        EXPECT_TRUE(after == before) << before.Difference(after);
+        kt::ExpectNothingLeftSince(before);
     }
 }
 

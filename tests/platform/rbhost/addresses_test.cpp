@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/rbhost/records.h"
+#include "tests/support/text_declarations.h"
 #include "tests/surface/surface_test.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::string At(const void *p) {
     return out.str();
 }
 
-const char *const kMid = "kpl_Mid(Source as String, Start as Integer) as String";
+using tx::kMid;
 
 const unsigned char *BufferOf(const kt::Owned &string) {
     return string ? string.as<const rbhost::RBStringObject *>()->buffer : nullptr;
