@@ -9,12 +9,12 @@ namespace lang {
 
 namespace {
 
-[[noreturn]] void Fail(Pos pos, const std::string &message) { throw ProgramError(Stage::Run, pos, message); }
+[[noreturn]] void Fail(Pos pos, const std::string &message) { throw ProgramError{Stage::Run, pos, message}; }
 
 // Asked before each statement and each round of a loop, so that a loop with
 // an empty body stops too.
 void StopIfAsked(Pos pos) {
-    if (StopAsked()) throw ProgramError(Stage::Stop, pos, StopReason() + " at line " + std::to_string(pos.line));
+    if (StopAsked()) throw ProgramError{Stage::Stop, pos, StopReason() + " at line " + std::to_string(pos.line)};
 }
 
 // Integer arithmetic wraps at 32 bits, as the host's does.

@@ -27,7 +27,7 @@ struct Invocation {
     std::vector<Value> args;
     Pos pos;
     Context *context = nullptr;
-    [[noreturn]] void Fail(const std::string &message) const { throw ProgramError(Stage::Run, pos, message); }
+    [[noreturn]] void Fail(const std::string &message) const { throw ProgramError{Stage::Run, pos, message}; }
 };
 
 using BuiltinFn = Value (*)(Invocation &call);

@@ -28,7 +28,7 @@ public:
             case Base::Double: w.d = v.number; break;
             case Base::String:
                 w.p = rbhost::NewString(v.text);
-                if (!w.p) throw ProgramError(Stage::Run, pos_, NoMemoryForAString(v.text.size()));
+                if (!w.p) throw ProgramError{Stage::Run, pos_, NoMemoryForAString(v.text.size())};
                 strings_.push_back(w.p);
                 break;
             default: w.p = v.object(); break;
@@ -84,13 +84,13 @@ Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &arg
     try {
         result = Take(r, callable.result);
     } catch (const std::bad_alloc &) {
-        throw ProgramError(Stage::Run, pos, "not enough memory for what " + callable.name + " gave back");
+        throw ProgramError{Stage::Run, pos, "not enough memory for what " + callable.name + " gave back"};
     }
     // A result made without what the host could not give is no result.
     std::string shortfall = rbhost::TakeShortfall();
     if (!shortfall.empty())
-        throw ProgramError(Stage::Run, pos,
-                           "not enough memory for " + shortfall + ", which " + callable.name + " asked the host for");
+        throw ProgramError{Stage::Run, pos,
+                           "not enough memory for " + shortfall + ", which " + callable.name + " asked the host for"};
     return result;
 }
 

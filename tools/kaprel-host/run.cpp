@@ -29,7 +29,7 @@ const char *StageLabel(Stage stage) {
 
 std::string Message(const std::string &program, const ProgramError &e) {
     return program + ":" + std::to_string(e.pos.line) + ":" + std::to_string(e.pos.column) + ": " +
-           StageLabel(e.stage) + ": " + e.what() + "\n";
+           StageLabel(e.stage) + ": " + e.message + "\n";
 }
 
 // The library loaded earlier that registered a global method or a class of
@@ -59,7 +59,7 @@ bool ReportMisuses(std::ostream &err) {
 // Memory that runs out before the program runs stops it as memory that runs
 // out while it runs does: a run-time error that says what it was for.
 int OutOfMemory(const std::string &program, const std::string &message, std::ostream &err) {
-    err << Message(program, ProgramError(Stage::Run, Pos{1, 1}, message));
+    err << Message(program, ProgramError{Stage::Run, Pos{1, 1}, message});
     return kStopped;
 }
 
@@ -105,11 +105,11 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     Program program;
     Catalogue catalogue;
     try {
-        program = Parse(source);
-        CheckProgram(program, catalogue);
-    } catch (const ProgramError &e) {
-        err << Message(options.program, e);
-        return kMistake;
+        ProgramError mistake;
+        if (!Parse(source, program, mistake) || !CheckProgram(program, catalogue, mistake)) {
+            err << Message(options.program, mistake);
+            return kMistake;
+        }
     } catch (const std::bad_alloc &) {
         program = Program();
         return OutOfMemory(options.program,
