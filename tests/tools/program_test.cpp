@@ -19,13 +19,8 @@ Outcome ProgramTest::Run(const std::string &source, const std::vector<std::strin
     lang::Program program;
     bool failed = !lang::Parse(source, program, e) || !lang::CheckProgram(program, catalogue, e);
     if (!failed) {
-        try {
-            lang::Interpreter interpreter(program, context, out);
-            interpreter.Run();
-        } catch (const lang::ProgramError &stopped) {
-            failed = true;
-            e = stopped;
-        }
+        lang::Interpreter interpreter(program, context, out);
+        failed = !interpreter.Run(e);
     }
     if (failed) {
         o.failed = true;

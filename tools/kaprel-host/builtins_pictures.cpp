@@ -25,10 +25,12 @@ std::string PictureOfSize(int64_t w, int64_t h) {
     return "a Picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
 }
 
-void CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
-    if (w * h > rbhost::kMostPicturePixels)
-        call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " +
+// False, stopping the program, for more pixels than the host makes.
+bool CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
+    if (w * h <= rbhost::kMostPicturePixels) return true;
+    call.Fail(PictureOfSize(w, h) + " is more than this host makes: at most " +
                   std::to_string(rbhost::kMostPicturePixels) + " pixels, such as 8192 x 8192");
+    return false;
 }
 
 // The host's new picture, or the program stops saying what it lacked.
@@ -36,7 +38,7 @@ Value AdoptedPicture(Invocation &call, int32_t w, int32_t h, const std::vector<u
     try {
         return Value::Adopt("Picture", rbhost::NewPicture(w, h, pixels));
     } catch (const std::bad_alloc &) {
-        call.Fail("not enough memory for " + PictureOfSize(w, h));
+        return call.Fail("not enough memory for " + PictureOfSize(w, h));
     }
 }
 
@@ -44,10 +46,11 @@ Value AdoptedPicture(Invocation &call, int32_t w, int32_t h, const std::vector<u
 // black; the depth, 24 or 32, changes nothing here.
 Value NewPicture(Invocation &call) {
     int32_t w = call.args[0].integer, h = call.args[1].integer;
-    if (w <= 0 || h <= 0) call.Fail("a Picture is at least 1 x 1, not " + std::to_string(w) + " x " + std::to_string(h));
-    CheckPictureSize(call, w, h);
+    if (w <= 0 || h <= 0)
+        return call.Fail("a Picture is at least 1 x 1, not " + std::to_string(w) + " x " + std::to_string(h));
+    if (!CheckPictureSize(call, w, h)) return Value{};
     if (call.args.size() > 2 && call.args[2].integer != 24 && call.args[2].integer != 32)
-        call.Fail("a Picture's depth is 24 or 32, not " + std::to_string(call.args[2].integer));
+        return call.Fail("a Picture's depth is 24 or 32, not " + std::to_string(call.args[2].integer));
     return AdoptedPicture(call, w, h, {});
 }
 
@@ -56,15 +59,15 @@ Value NewPicture(Invocation &call) {
 Value LoadPicture(Invocation &call) {
     const std::string &path = call.args[0].text;
     std::string bytes, problem;
-    if (!ReadBytes(path, bytes, problem)) call.Fail("cannot read the file " + path + ": " + problem);
+    if (!ReadBytes(path, bytes, problem)) return call.Fail("cannot read the file " + path + ": " + problem);
     Image image;
     int width = 0, height = 0;
-    if (!ImageSize(bytes, width, height, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
-    CheckPictureSize(call, width, height);
+    if (!ImageSize(bytes, width, height, problem)) return call.Fail("cannot read the picture " + path + ": " + problem);
+    if (!CheckPictureSize(call, width, height)) return Value{};
     try {
-        if (!DecodeImage(bytes, image, problem)) call.Fail("cannot read the picture " + path + ": " + problem);
+        if (!DecodeImage(bytes, image, problem)) return call.Fail("cannot read the picture " + path + ": " + problem);
     } catch (const std::bad_alloc &) {
-        call.Fail("not enough memory for the pixels of " + path + ", " + PictureOfSize(width, height));
+        return call.Fail("not enough memory for the pixels of " + path + ", " + PictureOfSize(width, height));
     }
     return AdoptedPicture(call, image.width, image.height, image.pixels);
 }
@@ -75,17 +78,17 @@ Value LoadPicture(Invocation &call) {
 Value SavePicture(Invocation &call) {
     void *picture = PictureOf(call);
     const std::string &path = call.args[1].text;
-    if (!picture) call.Fail("Nil object: SavePicture of a Picture that is Nil");
+    if (!picture) return call.Fail("Nil object: SavePicture of a Picture that is Nil");
     std::string format = Extension(path);
-    if (format != "png" && format != "bmp") call.Fail("SavePicture writes .png or .bmp files, not " + path);
+    if (format != "png" && format != "bmp") return call.Fail("SavePicture writes .png or .bmp files, not " + path);
     Image image;
     image.width = rbhost::PictureWidth(picture);
     image.height = rbhost::PictureHeight(picture);
     image.pixels = rbhost::PicturePixels(picture);
     std::string bytes = format == "png" ? EncodePng(image) : EncodeBmp(image);
-    if (bytes.empty()) call.Fail("cannot encode this picture as " + format);
+    if (bytes.empty()) return call.Fail("cannot encode this picture as " + format);
     std::string problem;
-    if (!WriteBytes(path, bytes, problem)) call.Fail("cannot write the file " + path + ": " + problem);
+    if (!WriteBytes(path, bytes, problem)) return call.Fail("cannot write the file " + path + ": " + problem);
     return Value{};
 }
 
@@ -95,22 +98,23 @@ Value Height(Invocation &call) { return Value::Integer(rbhost::PictureHeight(Pic
 
 // p.Pixel(x As Integer, y As Integer) As Color, and p.Pixel(x, y) = c: one
 // pixel, read or set where it is. Outside the picture stops the program.
-void CheckPixelInside(Invocation &call) {
+bool PixelInside(Invocation &call) {
     void *picture = PictureOf(call);
     int32_t x = call.args[1].integer, y = call.args[2].integer;
     int32_t w = rbhost::PictureWidth(picture), h = rbhost::PictureHeight(picture);
-    if (x < 0 || y < 0 || x >= w || y >= h)
-        call.Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside this " + std::to_string(w) +
+    if (x >= 0 && y >= 0 && x < w && y < h) return true;
+    call.Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside this " + std::to_string(w) +
                   " x " + std::to_string(h) + " Picture");
+    return false;
 }
 
 Value Pixel(Invocation &call) {
-    CheckPixelInside(call);
+    if (!PixelInside(call)) return Value{};
     return Value::Color(rbhost::PicturePixel(PictureOf(call), call.args[1].integer, call.args[2].integer));
 }
 
 Value SetPixel(Invocation &call) {
-    CheckPixelInside(call);
+    if (!PixelInside(call)) return Value{};
     rbhost::SetPicturePixel(PictureOf(call), call.args[1].integer, call.args[2].integer, call.args[3].color & 0xFFFFFF);
     return Value{};
 }

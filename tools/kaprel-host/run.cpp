@@ -128,12 +128,15 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     Interpreter interpreter(program, context, out);
     int status = kRan;
     std::string stopped;
-    try {
+    ProgramError stop;
+    bool ran;
+    {
         StopWatch watch(options.timeLimit);
-        interpreter.Run();
-    } catch (const ProgramError &e) {
-        stopped = Message(options.program, e);
-        status = e.stage == Stage::Stop ? kInterrupted : kStopped;
+        ran = interpreter.Run(stop);
+    }
+    if (!ran) {
+        stopped = Message(options.program, stop);
+        status = stop.stage == Stage::Stop ? kInterrupted : kStopped;
     }
     interpreter.Clear();
     out.flush();
