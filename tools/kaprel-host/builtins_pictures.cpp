@@ -1,7 +1,5 @@
 // Pictures of the stand-in host: made, read from and written to PNG and BMP
 // files, measured, and read and set pixel by pixel.
-#include <new>
-
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
@@ -35,11 +33,9 @@ bool CheckPictureSize(Invocation &call, int64_t w, int64_t h) {
 
 // The host's new picture, or the program stops saying what it lacked.
 Value AdoptedPicture(Invocation &call, int32_t w, int32_t h, const std::vector<uint32_t> &pixels) {
-    try {
-        return Value::Adopt("Picture", rbhost::NewPicture(w, h, pixels));
-    } catch (const std::bad_alloc &) {
+    if (!RoomFor(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4))
         return call.Fail("not enough memory for " + PictureOfSize(w, h));
-    }
+    return Value::Adopt("Picture", rbhost::NewPicture(w, h, pixels));
 }
 
 // New Picture(width As Integer, height As Integer[, depth As Integer]):
@@ -64,11 +60,10 @@ Value LoadPicture(Invocation &call) {
     int width = 0, height = 0;
     if (!ImageSize(bytes, width, height, problem)) return call.Fail("cannot read the picture " + path + ": " + problem);
     if (!CheckPictureSize(call, width, height)) return Value{};
-    try {
-        if (!DecodeImage(bytes, image, problem)) return call.Fail("cannot read the picture " + path + ": " + problem);
-    } catch (const std::bad_alloc &) {
+    // The decoder's three bytes a pixel and the picture's four, at once.
+    if (!RoomFor(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 7))
         return call.Fail("not enough memory for the pixels of " + path + ", " + PictureOfSize(width, height));
-    }
+    if (!DecodeImage(bytes, image, problem)) return call.Fail("cannot read the picture " + path + ": " + problem);
     return AdoptedPicture(call, image.width, image.height, image.pixels);
 }
 

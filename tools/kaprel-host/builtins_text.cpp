@@ -1,8 +1,6 @@
 // Strings as bytes, with the encoding ConvertEncoding and DefineEncoding give
 // them, files read and written byte for byte, and the program's own
 // arguments.
-#include <new>
-
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/text_encodings.h"
@@ -30,6 +28,7 @@ Value ChrB(Invocation &call) {
 std::string HexBytes(const std::string &bytes, bool spaces) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
+    out.reserve(bytes.empty() ? 0 : (spaces ? 3 : 2) * bytes.size() - (spaces ? 1 : 0));
     for (size_t i = 0; i < bytes.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (spaces && i) out += ' ';
@@ -45,23 +44,16 @@ Value EncodeHexSpaced(Invocation &call) {
     bool spaces = call.args.size() > 1 && call.args[1].boolean;
     uint64_t n = s.empty() ? 0 : (spaces ? 3 : 2) * static_cast<uint64_t>(s.size()) - (spaces ? 1 : 0);
     if (n > kMostStringBytes) return call.Fail(TooLongForAString(n));
-    try {
-        return Value::String(HexBytes(s, spaces));
-    } catch (const std::bad_alloc &) {
-        return call.Fail(NoMemoryForAString(n));
-    }
+    if (!RoomFor(n + 1)) return call.Fail(NoMemoryForAString(n));
+    return Value::String(HexBytes(s, spaces));
 }
 
 // ReadFile(path As String) As String: the file's bytes unchanged (Shift-JIS
 // text stays Shift-JIS). A file that cannot be read stops the program.
 Value ReadFile(Invocation &call) {
     std::string bytes, problem;
-    try {
-        if (!ReadBytes(call.args[0].text, bytes, problem))
-            return call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
-    } catch (const std::bad_alloc &) {
-        return call.Fail("cannot read the file " + call.args[0].text + ": not enough memory for its bytes");
-    }
+    if (!ReadBytes(call.args[0].text, bytes, problem))
+        return call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
     return Value::String(std::move(bytes));
 }
 
@@ -105,13 +97,13 @@ Value ConvertEncoding(Invocation &call) {
                       "(name it first, as DefineEncoding(s, Encodings.ShiftJIS))");
         from = &EncodingOf(EncodingKind::UTF8);
     }
-    std::string out;
-    try {
-        if (!ConvertText(s.text, *from, to, out))
-            return call.Fail("this system has no converter for Shift-JIS (code page 932)");
-    } catch (const std::bad_alloc &) {
+    // The text may grow to three times its bytes (a half-width katakana in
+    // UTF-8); so much is asked for first.
+    if (!RoomFor(3 * static_cast<uint64_t>(s.text.size()) + 1))
         return call.Fail(NoMemoryForAString(s.text.size()) + " (the text of a String in " + to.name + ")");
-    }
+    std::string out;
+    if (!ConvertText(s.text, *from, to, out))
+        return call.Fail("this system has no converter for Shift-JIS (code page 932)");
     if (out.size() > kMostStringBytes) return call.Fail(TooLongForAString(out.size()));
     Value converted = Value::String(std::move(out));
     converted.encoding = &to;

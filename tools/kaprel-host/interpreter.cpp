@@ -1,7 +1,5 @@
 #include "tools/kaprel-host/interpreter.h"
 
-#include <new>
-
 #include "tools/kaprel-host/routines.h"
 #include "tools/kaprel-host/stopping.h"
 
@@ -20,25 +18,27 @@ Value Joined(Context &context, Pos pos, const std::string &a, const std::string 
         context.Stop(Stage::Run, pos, TooLongForAString(n));
         return Value{};
     }
-    try {
-        std::string joined;
-        joined.reserve(n);
-        joined.append(a).append(b);
-        return Value::String(std::move(joined));
-    } catch (const std::bad_alloc &) {
+    if (!RoomFor(static_cast<uint64_t>(n) + 1)) {
         context.Stop(Stage::Run, pos, NoMemoryForAString(n));
         return Value{};
     }
+    std::string joined;
+    joined.reserve(n);
+    joined.append(a).append(b);
+    return Value::String(std::move(joined));
 }
+
+// Copies of fewer bytes come from what the heap holds already.
+const size_t kCheckedCopyBytes = 65536;
 
 // A variable's value, copied for the expression that reads it.
 Value Read(Context &context, const Value &value, const Expr &e) {
-    try {
-        return value;
-    } catch (const std::bad_alloc &) {
-        context.Stop(Stage::Run, e.pos, NoMemoryForAString(value.text.size()) + " (a copy of " + e.name + ")");
+    size_t n = value.text.size();
+    if (n >= kCheckedCopyBytes && !RoomFor(static_cast<uint64_t>(n) + 1)) {
+        context.Stop(Stage::Run, e.pos, NoMemoryForAString(n) + " (a copy of " + e.name + ")");
         return Value{};
     }
+    return value;
 }
 
 template <typename T>
@@ -77,17 +77,12 @@ bool Interpreter::Ending(Pos pos) {
     return Stopped();
 }
 
-// Memory that runs out where no part of the program names what it was for
-// stops the program at the statement that wanted it. An Exit stops every
-// block on its way out to the loop it leaves, and so does a stop.
+// An Exit stops every block on its way out to the loop it leaves, and so
+// does a stop.
 void Interpreter::Exec(const Block &block) {
     for (const Stmt &s : block) {
         if (Ending(s.pos)) return;
-        try {
-            ExecStatement(s);
-        } catch (const std::bad_alloc &) {
-            Fail(s.pos, "not enough memory for what this statement needs");
-        }
+        ExecStatement(s);
         if (exiting_ || Stopped()) return;
     }
 }

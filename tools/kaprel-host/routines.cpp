@@ -1,7 +1,5 @@
 #include "tools/kaprel-host/routines.h"
 
-#include <new>
-
 #include "platform/rbhost/rbhost.h"
 
 namespace lang {
@@ -40,8 +38,6 @@ private:
     std::vector<void *> strings_;
 };
 
-// Throws std::bad_alloc, with the host's String released, where there is
-// no memory for its bytes.
 Value Take(const Returned &r, const Type &as) {
     switch (as.base) {
         case Base::Integer: return Value::Integer(r.i);
@@ -49,13 +45,7 @@ Value Take(const Returned &r, const Type &as) {
         case Base::Color: return Value::Color(r.u);
         case Base::Double: return Value::Double(r.d);
         case Base::String: {
-            std::string bytes;
-            try {
-                bytes = rbhost::StringBytes(r.p);
-            } catch (const std::bad_alloc &) {
-                rbhost::Release(r.p);
-                throw;
-            }
+            std::string bytes = rbhost::StringBytes(r.p);
             rbhost::Release(r.p);
             return Value::String(std::move(bytes));
         }
@@ -89,12 +79,7 @@ Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &arg
     }
     rbhost::TakeShortfall();  // the program's own, reported already
     Returned r = callable.form->invoke(callable.routine, words.data());
-    Value result;
-    try {
-        result = Take(r, callable.result);
-    } catch (const std::bad_alloc &) {
-        return Stop(context, pos, "not enough memory for what " + callable.name + " gave back");
-    }
+    Value result = Take(r, callable.result);
     // A result made without what the host could not give is no result.
     std::string shortfall = rbhost::TakeShortfall();
     if (!shortfall.empty())
