@@ -1,5 +1,6 @@
 #include "tools/kaprel-host/interpreter.h"
 
+#include "tools/kaprel-host/memory_reserve.h"
 #include "tools/kaprel-host/routines.h"
 #include "tools/kaprel-host/stopping.h"
 
@@ -83,6 +84,7 @@ void Interpreter::Exec(const Block &block) {
     for (const Stmt &s : block) {
         if (Ending(s.pos)) return;
         ExecStatement(s);
+        if (MemoryRanShort() && !Stopped()) Fail(s.pos, "not enough memory for what this statement needs");
         if (exiting_ || Stopped()) return;
     }
 }
