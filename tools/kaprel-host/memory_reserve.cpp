@@ -28,7 +28,7 @@ void OnNoMemory() {
     std::cout.flush();
     std::fputs("kaprel-host: not enough memory to go on\n", stderr);
     std::fflush(stderr);
-    std::_Exit(1);
+    std::exit(1);
 }
 
 void TakeReserve() {
