@@ -15,17 +15,19 @@ Outcome ProgramTest::Run(const std::string &source, const std::vector<std::strin
     lang::Context context;
     context.arguments = arguments;
     std::ostringstream out;
-    try {
-        lang::Program program = lang::Parse(source);
-        lang::CheckProgram(program, catalogue);
+    lang::ProgramError e;
+    lang::Program program;
+    bool failed = !lang::Parse(source, program, e) || !lang::CheckProgram(program, catalogue, e);
+    if (!failed) {
         lang::Interpreter interpreter(program, context, out);
-        interpreter.Run();
-    } catch (const lang::ProgramError &e) {
+        failed = !interpreter.Run(e);
+    }
+    if (failed) {
         o.failed = true;
         o.stage = e.stage;
         o.line = e.pos.line;
         o.column = e.pos.column;
-        o.message = e.what();
+        o.message = e.message;
     }
     o.printed = out.str();
     return o;

@@ -22,7 +22,7 @@ void LoadStandInQuickTime();
 void RecordQuickTimeCalls(bool on);
 
 // A service of the host, as the libraries reach it; a missing one stops the
-// program.
+// program (and is null).
 template <typename Fn>
 Fn HostService(Invocation &call, const char *name) {
     void *address = rbhost::Resolve(name);

@@ -33,9 +33,10 @@ const char kNoQuickTime[] =
 const char kNoQuickTime[] = "this kaprel-host has no stand-in QuickTime beside it (QuickTime.qts)";
 #endif
 
-const QTStandInControl &QuickTime(Invocation &call) {
+// Null where there is none, which stops the program.
+const QTStandInControl *QuickTime(Invocation &call) {
     if (!quickTime) call.Fail(kNoQuickTime);
-    return *quickTime;
+    return quickTime;
 }
 
 void DisposeMovie(void *movie) {
@@ -47,13 +48,20 @@ void DisposeController(void *controller) {
     quickTime->DisposeController(static_cast<QTMovieController>(controller));
 }
 
+// Null where there is none, which stops the program.
 QTMovie QuickTimeMovieOf(Invocation &call, const Value &movie) {
-    if (!movie.object()) call.Fail("Nil object: a Movie that is Nil");
-    void *qt = HostService<void *(*)(void *)>(call, "getMovieMovie")(movie.object());
+    if (!movie.object()) {
+        call.Fail("Nil object: a Movie that is Nil");
+        return nullptr;
+    }
+    auto movieOf = HostService<void *(*)(void *)>(call, "getMovieMovie");
+    if (!movieOf) return nullptr;
+    void *qt = movieOf(movie.object());
     if (!qt) call.Fail("this Movie has no QuickTime movie behind it");
     return static_cast<QTMovie>(qt);
 }
 
+// Outside low to high stops the program; the caller asks call.Failed().
 int32_t Checked(Invocation &call, size_t k, const char *what, int32_t low, int32_t high) {
     int32_t v = call.args[k].integer;
     if (v < low || v > high)
@@ -65,12 +73,17 @@ int32_t Checked(Invocation &call, size_t k, const char *what, int32_t low, int32
 // NewStandInMovie(timeScale As Integer, width As Integer, height As Integer) As Movie:
 // an empty movie, its box at (0, 0).
 Value NewStandInMovie(Invocation &call) {
-    const QTStandInControl &qt = QuickTime(call);
+    const QTStandInControl *qt = QuickTime(call);
+    if (!qt) return Value{};
     int32_t scale = Checked(call, 0, "a time scale", 1, INT32_MAX);
-    QTRect box = {0, 0, static_cast<int16_t>(Checked(call, 2, "a height", 1, 32767)),
-                  static_cast<int16_t>(Checked(call, 1, "a width", 1, 32767))};
-    QTMovie movie = qt.NewMovie(scale, box);
-    if (!movie) call.Fail("the stand-in QuickTime made no movie");
+    if (call.Failed()) return Value{};
+    int16_t height = static_cast<int16_t>(Checked(call, 2, "a height", 1, 32767));
+    if (call.Failed()) return Value{};
+    int16_t width = static_cast<int16_t>(Checked(call, 1, "a width", 1, 32767));
+    if (call.Failed()) return Value{};
+    QTRect box = {0, 0, height, width};
+    QTMovie movie = qt->NewMovie(scale, box);
+    if (!movie) return call.Fail("the stand-in QuickTime made no movie");
     return Value::Adopt("Movie", std::make_shared<HostRef>(rbhost::NewMovie(movie), &DisposeMovie, movie));
 }
 
@@ -78,27 +91,41 @@ Value NewStandInMovie(Invocation &call) {
 // frames of duration frameDuration media units; frame i carries tag firstTag + i.
 Value AddVideoTrack(Invocation &call) {
     QTMovie movie = QuickTimeMovieOf(call, call.args[0]);
-    QTStandInTrackSpec spec = {kQTVideoMediaType, Checked(call, 1, "a media time scale", 1, INT32_MAX),
-                               Checked(call, 2, "a duration", 0, INT32_MAX),
-                               Checked(call, 3, "a frame duration", 0, INT32_MAX), call.args[4].integer, 0};
-    if (!QuickTime(call).AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
+    if (!movie) return Value{};
+    int32_t scale = Checked(call, 1, "a media time scale", 1, INT32_MAX);
+    if (call.Failed()) return Value{};
+    int32_t duration = Checked(call, 2, "a duration", 0, INT32_MAX);
+    if (call.Failed()) return Value{};
+    int32_t frame = Checked(call, 3, "a frame duration", 0, INT32_MAX);
+    if (call.Failed()) return Value{};
+    QTStandInTrackSpec spec = {kQTVideoMediaType, scale, duration, frame, call.args[4].integer, 0};
+    const QTStandInControl *qt = QuickTime(call);
+    if (qt && !qt->AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
     return Value{};
 }
 
 // m.AddSoundTrack(mediaScale As Integer, duration As Integer)
 Value AddSoundTrack(Invocation &call) {
     QTMovie movie = QuickTimeMovieOf(call, call.args[0]);
-    QTStandInTrackSpec spec = {kQTSoundMediaType, Checked(call, 1, "a media time scale", 1, INT32_MAX),
-                               Checked(call, 2, "a duration", 0, INT32_MAX), 0, 0, 0};
-    if (!QuickTime(call).AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
+    if (!movie) return Value{};
+    int32_t scale = Checked(call, 1, "a media time scale", 1, INT32_MAX);
+    if (call.Failed()) return Value{};
+    int32_t duration = Checked(call, 2, "a duration", 0, INT32_MAX);
+    if (call.Failed()) return Value{};
+    QTStandInTrackSpec spec = {kQTSoundMediaType, scale, duration, 0, 0, 0};
+    const QTStandInControl *qt = QuickTime(call);
+    if (qt && !qt->AddTrack(movie, &spec)) call.Fail("the stand-in QuickTime added no track");
     return Value{};
 }
 
 // NewMoviePlayer(m As Movie) As MoviePlayer: a player whose controller plays m.
 Value NewMoviePlayer(Invocation &call) {
-    const QTStandInControl &qt = QuickTime(call);
-    QTMovieController controller = qt.NewController(QuickTimeMovieOf(call, call.args[0]));
-    if (!controller) call.Fail("the stand-in QuickTime made no movie controller");
+    const QTStandInControl *qt = QuickTime(call);
+    if (!qt) return Value{};
+    QTMovie movie = QuickTimeMovieOf(call, call.args[0]);
+    if (!movie) return Value{};
+    QTMovieController controller = qt->NewController(movie);
+    if (!controller) return call.Fail("the stand-in QuickTime made no movie controller");
     return Value::Adopt("MoviePlayer", std::make_shared<HostRef>(rbhost::NewMoviePlayer(controller),
                                                                  &DisposeController, controller, call.args[0].ref));
 }
@@ -110,8 +137,11 @@ Value EmptyPlayer(Invocation &) { return Value::Adopt("MoviePlayer", rbhost::New
 // GetFolderItem(path As String) As FolderItem
 Value GetFolderItem(Invocation &call) { return Value::Adopt("FolderItem", rbhost::NewFolderItem(call.args[0].text)); }
 
+// "" where the host lacks the service, which stops the program.
 std::string PathOf(Invocation &call) {
-    void *path = HostService<void *(*)(void *)>(call, "REALpathFromFolderItem")(call.args[0].object());
+    auto pathOf = HostService<void *(*)(void *)>(call, "REALpathFromFolderItem");
+    if (!pathOf) return {};
+    void *path = pathOf(call.args[0].object());
     std::string bytes = rbhost::StringBytes(path);
     rbhost::Release(path);
     return bytes;

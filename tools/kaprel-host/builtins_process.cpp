@@ -37,7 +37,7 @@ long long PeakBytes() {
 // (its peak working set), in kilobytes.
 Value PeakMemoryKB(Invocation &call) {
     long long bytes = PeakBytes();
-    if (bytes < 0) call.Fail("this system does not tell the memory kaprel-host uses");
+    if (bytes < 0) return call.Fail("this system does not tell the memory kaprel-host uses");
     long long kilobytes = bytes / 1024;
     return Value::Integer(kilobytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(kilobytes));
 }

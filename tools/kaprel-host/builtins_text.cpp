@@ -1,8 +1,6 @@
 // Strings as bytes, with the encoding ConvertEncoding and DefineEncoding give
 // them, files read and written byte for byte, and the program's own
 // arguments.
-#include <new>
-
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/text_encodings.h"
@@ -23,13 +21,14 @@ Value AscB(Invocation &call) {
 // ChrB(n As Integer) As String: one byte; n outside 0 to 255 stops the program.
 Value ChrB(Invocation &call) {
     int32_t n = call.args[0].integer;
-    if (n < 0 || n > 255) call.Fail("ChrB takes a byte from 0 to 255, not " + std::to_string(n));
+    if (n < 0 || n > 255) return call.Fail("ChrB takes a byte from 0 to 255, not " + std::to_string(n));
     return Value::String(std::string(1, static_cast<char>(n)));
 }
 
 std::string HexBytes(const std::string &bytes, bool spaces) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
+    out.reserve(bytes.empty() ? 0 : (spaces ? 3 : 2) * bytes.size() - (spaces ? 1 : 0));
     for (size_t i = 0; i < bytes.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (spaces && i) out += ' ';
@@ -44,24 +43,17 @@ Value EncodeHexSpaced(Invocation &call) {
     const std::string &s = call.args[0].text;
     bool spaces = call.args.size() > 1 && call.args[1].boolean;
     uint64_t n = s.empty() ? 0 : (spaces ? 3 : 2) * static_cast<uint64_t>(s.size()) - (spaces ? 1 : 0);
-    if (n > kMostStringBytes) call.Fail(TooLongForAString(n));
-    try {
-        return Value::String(HexBytes(s, spaces));
-    } catch (const std::bad_alloc &) {
-        call.Fail(NoMemoryForAString(n));
-    }
+    if (n > kMostStringBytes) return call.Fail(TooLongForAString(n));
+    if (!RoomFor(n + 1)) return call.Fail(NoMemoryForAString(n));
+    return Value::String(HexBytes(s, spaces));
 }
 
 // ReadFile(path As String) As String: the file's bytes unchanged (Shift-JIS
 // text stays Shift-JIS). A file that cannot be read stops the program.
 Value ReadFile(Invocation &call) {
     std::string bytes, problem;
-    try {
-        if (!ReadBytes(call.args[0].text, bytes, problem))
-            call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
-    } catch (const std::bad_alloc &) {
-        call.Fail("cannot read the file " + call.args[0].text + ": not enough memory for its bytes");
-    }
+    if (!ReadBytes(call.args[0].text, bytes, problem))
+        return call.Fail("cannot read the file " + call.args[0].text + ": " + problem);
     return Value::String(std::move(bytes));
 }
 
@@ -69,7 +61,7 @@ Value ReadFile(Invocation &call) {
 Value WriteFile(Invocation &call) {
     std::string problem;
     if (!WriteBytes(call.args[0].text, call.args[1].text, problem))
-        call.Fail("cannot write the file " + call.args[0].text + ": " + problem);
+        return call.Fail("cannot write the file " + call.args[0].text + ": " + problem);
     return Value{};
 }
 
@@ -80,13 +72,14 @@ Value EncodingNamed(Invocation &call) {
     for (size_t i = 0; i < count; ++i)
         if (SameName(encodings[i].name, call.callable->name))
             return Value::Adopt("TextEncoding", HostRef::Unhosted(&encodings[i]));
-    call.Fail("there is no encoding Encodings." + call.callable->name);
+    return call.Fail("there is no encoding Encodings." + call.callable->name);
 }
 
-const TextEncoding &EncodingArgument(Invocation &call, const char *what) {
+// Null where it is Nil, which stops the program.
+const TextEncoding *EncodingArgument(Invocation &call, const char *what) {
     const void *encoding = call.args[1].object();
     if (!encoding) call.Fail(std::string("Nil object: ") + what + " with a TextEncoding that is Nil");
-    return *static_cast<const TextEncoding *>(encoding);
+    return static_cast<const TextEncoding *>(encoding);
 }
 
 // ConvertEncoding(s As String, enc As TextEncoding) As String: the text of s
@@ -94,22 +87,24 @@ const TextEncoding &EncodingArgument(Invocation &call, const char *what) {
 // program's literals are; one that is no UTF-8 must be named first.
 Value ConvertEncoding(Invocation &call) {
     const Value &s = call.args[0];
-    const TextEncoding &to = EncodingArgument(call, "ConvertEncoding");
+    const TextEncoding *encoding = EncodingArgument(call, "ConvertEncoding");
+    if (!encoding) return Value{};
+    const TextEncoding &to = *encoding;
     const TextEncoding *from = s.encoding;
     if (!from) {
         if (!IsUtf8(s.text))
-            call.Fail("ConvertEncoding cannot tell what this String is in: it has no encoding and is no UTF-8 "
+            return call.Fail("ConvertEncoding cannot tell what this String is in: it has no encoding and is no UTF-8 "
                       "(name it first, as DefineEncoding(s, Encodings.ShiftJIS))");
         from = &EncodingOf(EncodingKind::UTF8);
     }
+    // The text may grow to three times its bytes (a half-width katakana in
+    // UTF-8); so much is asked for first.
+    if (!RoomFor(3 * static_cast<uint64_t>(s.text.size()) + 1))
+        return call.Fail(NoMemoryForAString(s.text.size()) + " (the text of a String in " + to.name + ")");
     std::string out;
-    try {
-        if (!ConvertText(s.text, *from, to, out))
-            call.Fail("this system has no converter for Shift-JIS (code page 932)");
-    } catch (const std::bad_alloc &) {
-        call.Fail(NoMemoryForAString(s.text.size()) + " (the text of a String in " + to.name + ")");
-    }
-    if (out.size() > kMostStringBytes) call.Fail(TooLongForAString(out.size()));
+    if (!ConvertText(s.text, *from, to, out))
+        return call.Fail("this system has no converter for Shift-JIS (code page 932)");
+    if (out.size() > kMostStringBytes) return call.Fail(TooLongForAString(out.size()));
     Value converted = Value::String(std::move(out));
     converted.encoding = &to;
     return converted;
@@ -118,9 +113,10 @@ Value ConvertEncoding(Invocation &call) {
 // DefineEncoding(s As String, enc As TextEncoding) As String: the same bytes,
 // said to be in enc.
 Value DefineEncoding(Invocation &call) {
-    const TextEncoding &encoding = EncodingArgument(call, "DefineEncoding");
+    const TextEncoding *encoding = EncodingArgument(call, "DefineEncoding");
+    if (!encoding) return Value{};
     Value defined = std::move(call.args[0]);
-    defined.encoding = &encoding;
+    defined.encoding = encoding;
     return defined;
 }
 
@@ -131,7 +127,7 @@ Value Arg(Invocation &call) {
     int32_t n = call.args[0].integer;
     const std::vector<std::string> &args = call.context->arguments;
     if (n < 1 || static_cast<size_t>(n) > args.size())
-        call.Fail("there is no argument " + std::to_string(n) + " (the program was given " + std::to_string(args.size()) + ")");
+        return call.Fail("there is no argument " + std::to_string(n) + " (the program was given " + std::to_string(args.size()) + ")");
     return Value::String(args[static_cast<size_t>(n) - 1]);
 }
 

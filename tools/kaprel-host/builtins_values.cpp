@@ -9,6 +9,7 @@ namespace lang {
 
 namespace {
 
+// Outside 0 to 255 stops the program; the caller asks call.Failed().
 int32_t Channel(Invocation &call, size_t k) {
     int32_t v = call.args[k].integer;
     if (v < 0 || v > 255) call.Fail("a colour channel lies from 0 to 255, not " + std::to_string(v));
@@ -45,8 +46,12 @@ Value Round(Invocation &call) { return Value::Double(std::round(call.args[0].num
 
 // RGB(r As Integer, g As Integer, b As Integer) As Color
 Value Rgb(Invocation &call) {
-    uint32_t r = static_cast<uint32_t>(Channel(call, 0)), g = static_cast<uint32_t>(Channel(call, 1)),
-             b = static_cast<uint32_t>(Channel(call, 2));
+    uint32_t r = static_cast<uint32_t>(Channel(call, 0));
+    if (call.Failed()) return Value{};
+    uint32_t g = static_cast<uint32_t>(Channel(call, 1));
+    if (call.Failed()) return Value{};
+    uint32_t b = static_cast<uint32_t>(Channel(call, 2));
+    if (call.Failed()) return Value{};
     return Value::Color(r << 16 | g << 8 | b);
 }
 

@@ -87,7 +87,7 @@ PropertyAccess FromProperty(const std::string &owner, const rbhost::Property &p)
 // class data zero-filled.
 Value NewPluginInstance(Invocation &call) {
     void *instance = rbhost::NewInstance(call.callable->owner);
-    if (!instance) call.Fail("the host could not make a new " + call.callable->owner);
+    if (!instance) return call.Fail("the host could not make a new " + call.callable->owner);
     return Value::Adopt(call.callable->owner, instance);
 }
 

@@ -9,7 +9,7 @@
 
 namespace lang {
 
-// Throws ProgramError (Check) at the first mistake.
-void CheckProgram(Program &program, const Catalogue &catalogue);
+// False, with a Check error, at the first mistake.
+bool CheckProgram(Program &program, const Catalogue &catalogue, ProgramError &error);
 
 }  // namespace lang

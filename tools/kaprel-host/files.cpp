@@ -108,6 +108,8 @@ bool FileExists(const std::string &path) {
     return true;
 }
 
+const char kNoMemoryForItsBytes[] = "not enough memory for its bytes";
+
 namespace {
 
 std::string TooLongForAStringProblem() {
@@ -130,17 +132,21 @@ bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem
         problem = std::strerror(errno);
         return false;
     }
+    long long size = FileSize(path);
+    if (size > 0) {
+        if (!RoomFor(static_cast<uint64_t>(size) + 1)) {
+            std::fclose(f);
+            problem = kNoMemoryForItsBytes;
+            return false;
+        }
+        bytes.reserve(static_cast<size_t>(size));
+    }
     char buffer[65536];
     size_t n;
     bool tooLong = false;
-    try {
-        while (!tooLong && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-            tooLong = n > kMostStringBytes - bytes.size();
-            if (!tooLong) bytes.append(buffer, n);
-        }
-    } catch (...) {
-        std::fclose(f);
-        throw;
+    while (!tooLong && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        tooLong = n > kMostStringBytes - bytes.size();
+        if (!tooLong) bytes.append(buffer, n);
     }
     bool ok = !tooLong && !std::ferror(f);
     std::fclose(f);

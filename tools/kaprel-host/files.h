@@ -25,8 +25,9 @@ std::string AbsolutePath(const std::string &path);
 std::FILE *OpenFile(const std::string &path, const char *mode);
 
 // False with the reason in `problem` when the file cannot be read or written.
-// A file longer than a String holds is not read; memory that runs out while
-// reading throws std::bad_alloc.
+// A file longer than a String holds is not read, nor one there is no memory
+// for (the reason then is kNoMemoryForItsBytes).
+extern const char kNoMemoryForItsBytes[];
 bool ReadBytes(const std::string &path, std::string &bytes, std::string &problem);
 bool WriteBytes(const std::string &path, const std::string &bytes, std::string &problem);
 

@@ -12,9 +12,9 @@ namespace lang {
 class Interpreter {
 public:
     Interpreter(const Program &program, Context &context, std::ostream &out);
-    // Throws ProgramError (Run) where the program stops with a mistake, and
-    // (Stop) where it is stopped from outside.
-    void Run();
+    // False, with a Run error, where the program stops with a mistake, and
+    // with a Stop error where it is stopped from outside.
+    bool Run(ProgramError &stopped);
     // Drops every value the program still holds.
     void Clear() { std::vector<Value>().swap(slots_); }
 
@@ -25,6 +25,9 @@ private:
     void ExecWhile(const Stmt &s);
     void ExecDo(const Stmt &s);
     bool Leaving();
+    bool Ending(Pos pos);
+    bool Stopped() const { return context_.stopped; }
+    Value Fail(Pos pos, const std::string &message);
     void Assign(const Expr &target, Value value);
     Value Eval(const Expr &e);
     Value Invoke(const Expr &e);
@@ -33,7 +36,7 @@ private:
     Value Binary(const Expr &e);
     Value Compare(const Expr &e, const Value &l, const Value &r);
     std::vector<Value> Arguments(const std::vector<ExprPtr> &args);
-    void NeedObject(const Value &object, Pos pos, const std::string &what);
+    bool NeedObject(const Value &object, Pos pos, const std::string &what);
 
     const Program &program_;
     Context &context_;

@@ -68,11 +68,17 @@ struct Lexer {
     int line = 1;
     size_t lineStart = 0;
     std::vector<Token> out;
+    bool failed = false;
+    ProgramError error;
 
     Pos Here() const { return Pos{line, static_cast<int>(i - lineStart) + 1}; }
     char At(size_t k) const { return k < s.size() ? s[k] : '\0'; }
 
-    [[noreturn]] void Fail(Pos pos, const std::string &message) { throw ProgramError(Stage::Syntax, pos, message); }
+    // The first mistake ends the reading.
+    void Fail(Pos pos, const std::string &message) {
+        failed = true;
+        error = ProgramError{Stage::Syntax, pos, message};
+    }
 
     void Push(Tok kind, Pos pos, std::string text = {}) {
         Token t;
@@ -124,7 +130,7 @@ struct Lexer {
             i += 2;
             while (IsDigit(At(i))) ++i;
         }
-        if (IsNameChar(At(i))) Fail(Here(), "a number runs into a name here");
+        if (IsNameChar(At(i))) return Fail(Here(), "a number runs into a name here");
         std::string text = s.substr(start, i - start);
         Token t;
         t.pos = pos;
@@ -136,7 +142,7 @@ struct Lexer {
             long long value = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), value);
             const long long pastMaximum = static_cast<long long>(INT32_MAX) + 1;
-            if (r.ec != std::errc() || value > pastMaximum) Fail(pos, "the integer " + text + " is too large for an Integer");
+            if (r.ec != std::errc() || value > pastMaximum) return Fail(pos, "the integer " + text + " is too large for an Integer");
             t.kind = Tok::Integer;
             t.pastMaximum = value == pastMaximum;
             t.integer = t.pastMaximum ? INT32_MIN : static_cast<int32_t>(value);
@@ -153,11 +159,11 @@ struct Lexer {
             size_t start = i + 2;
             size_t k = start;
             while (IsHex(At(k))) ++k;
-            if (IsNameChar(At(k))) Fail(Pos{line, static_cast<int>(k - lineStart) + 1}, "a hexadecimal literal runs into a name here");
+            if (IsNameChar(At(k))) return Fail(Pos{line, static_cast<int>(k - lineStart) + 1}, "a hexadecimal literal runs into a name here");
             std::string digits = s.substr(start, k - start);
             size_t expected = kind == 'c' ? 6 : 0;
             if ((expected && digits.size() != expected) || digits.size() > 8)
-                Fail(pos, kind == 'c' ? "a Color literal has six hexadecimal digits, &cRRGGBB"
+                return Fail(pos, kind == 'c' ? "a Color literal has six hexadecimal digits, &cRRGGBB"
                                       : "a hexadecimal literal has at most eight digits");
             uint32_t value = 0;
             std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
@@ -185,7 +191,7 @@ struct Lexer {
         ++i;
         std::string bytes;
         for (;;) {
-            if (i >= s.size() || s[i] == '\n' || s[i] == '\r') Fail(pos, "this string has no closing quote");
+            if (i >= s.size() || s[i] == '\n' || s[i] == '\r') return Fail(pos, "this string has no closing quote");
             if (s[i] == '"') {
                 if (At(i + 1) == '"') {
                     bytes.push_back('"');
@@ -217,9 +223,9 @@ struct Lexer {
             while (IsNameChar(At(k))) ++k;
             std::string word = Lower(s.substr(i + 1, k - i - 1));
             bool block = word == "if" || word == "elseif" || word == "else" || word == "endif";
-            Fail(pos, NotInPlayground(block ? "#If" : "#" + word));
+            return Fail(pos, NotInPlayground(block ? "#If" : "#" + word));
         }
-        if (kOne.find(s[i]) == std::string::npos) Fail(pos, "unexpected " + CharacterAt(s, i));
+        if (kOne.find(s[i]) == std::string::npos) return Fail(pos, "unexpected " + CharacterAt(s, i));
         Push(Tok::Op, pos, std::string(1, s[i++]));
     }
 
@@ -227,7 +233,7 @@ struct Lexer {
         // Notepad starts a UTF-8 file with a byte-order mark; it is not part
         // of the program, and columns count from after it.
         if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) i = lineStart = 3;
-        while (i < s.size()) {
+        while (i < s.size() && !failed) {
             char c = s[i];
             if (c == ' ' || c == '\t') {
                 ++i;
@@ -266,10 +272,15 @@ struct Lexer {
 
 }  // namespace
 
-std::vector<Token> Lex(const std::string &source) {
+bool Lex(const std::string &source, std::vector<Token> &tokens, ProgramError &error) {
     Lexer lexer(source);
     lexer.Run();
-    return std::move(lexer.out);
+    if (lexer.failed) {
+        error = lexer.error;
+        return false;
+    }
+    tokens = std::move(lexer.out);
+    return true;
 }
 
 }  // namespace lang

@@ -22,8 +22,8 @@ struct Token {
 };
 
 // Comments (' // Rem) are dropped, and so is a line end after a " _"
-// continuation. Throws ProgramError (Syntax) on a character or literal it
-// cannot read; an unexpected character is shown by its code.
-std::vector<Token> Lex(const std::string &source);
+// continuation. False, with a Syntax error, at the first character or
+// literal it cannot read; an unexpected character is shown by its code.
+bool Lex(const std::string &source, std::vector<Token> &tokens, ProgramError &error);
 
 }  // namespace lang

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/inspect.h"
+#include "tools/kaprel-host/memory_reserve.h"
 #include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/run.h"
 #include "tools/kaprel-host/text_output.h"
@@ -193,31 +193,25 @@ int Command(int argc, char **argv) {
 
 }  // namespace
 
-// Memory that runs out where nothing closer says so ends the tool with a
-// message, never an abort.
 int main(int argc, char **argv) {
     lang::SystemTextOutput text;
-    try {
+    lang::HoldMemoryReserve();
 #ifdef _WIN32
-        // The command line as the system holds it, in UTF-16, so that a file
-        // named in any language reaches the program as UTF-8 whatever the
-        // code page (argv has the code page's bytes, "?" for the rest).
-        int count = 0;
-        wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-        std::vector<std::string> arguments;
-        std::vector<char *> pointers;
-        if (wide) {
-            for (int i = 0; i < count; ++i) arguments.push_back(lang::Utf8(wide[i]));
-            LocalFree(wide);
-            for (std::string &argument : arguments) pointers.push_back(&argument[0]);
-            pointers.push_back(nullptr);
-            argc = count;
-            argv = pointers.data();
-        }
-#endif
-        return Command(argc, argv);
-    } catch (const std::bad_alloc &) {
-        std::cerr << "kaprel-host: not enough memory to go on\n";
-        return 1;
+    // The command line as the system holds it, in UTF-16, so that a file
+    // named in any language reaches the program as UTF-8 whatever the
+    // code page (argv has the code page's bytes, "?" for the rest).
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    std::vector<char *> pointers;
+    if (wide) {
+        for (int i = 0; i < count; ++i) arguments.push_back(lang::Utf8(wide[i]));
+        LocalFree(wide);
+        for (std::string &argument : arguments) pointers.push_back(&argument[0]);
+        pointers.push_back(nullptr);
+        argc = count;
+        argv = pointers.data();
     }
+#endif
+    return Command(argc, argv);
 }

@@ -18,6 +18,13 @@ struct Callable;
 // What a running program shares with the built-ins.
 struct Context {
     std::vector<std::string> arguments;  // the program's own, after its path
+    // What stops the run, the first found; every step after it gives up.
+    bool stopped = false;
+    ProgramError mistake;
+    void Stop(Stage stage, Pos pos, const std::string &message) {
+        if (!stopped) mistake = ProgramError{stage, pos, message};
+        stopped = true;
+    }
 };
 
 // One call of a built-in: for a member the object is args[0]; for a
@@ -27,7 +34,12 @@ struct Invocation {
     std::vector<Value> args;
     Pos pos;
     Context *context = nullptr;
-    [[noreturn]] void Fail(const std::string &message) const { throw ProgramError(Stage::Run, pos, message); }
+    // Stops the program; what the built-in gives back after it is dropped.
+    Value Fail(const std::string &message) const {
+        context->Stop(Stage::Run, pos, message);
+        return Value{};
+    }
+    bool Failed() const { return context->stopped; }
 };
 
 using BuiltinFn = Value (*)(Invocation &call);

@@ -64,17 +64,24 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
 
-    Program Run() {
-        Program program;
+    bool Run(Program &program, ProgramError &error) {
         SkipNewlines();
         program.statements = ParseBlock();
         if (Peek().kind != Tok::End) Fail(Peek(), Describe(Peek()) + " without a matching statement before it");
-        return program;
+        if (failed_) {
+            program = Program();
+            error = error_;
+        }
+        return !failed_;
     }
 
 private:
     std::vector<Token> t_;
     size_t k_ = 0;
+    // The first mistake is kept and the reading moves to the end of the
+    // program, where every rule stops; what is read after it is dropped.
+    bool failed_ = false;
+    ProgramError error_;
     int nesting_ = 0;
     // The loops open where the parser is, the innermost last: their kind and,
     // for a For, its counter.
@@ -109,7 +116,7 @@ private:
         if (e->right) deepest = std::max(deepest, e->right->depth);
         for (const ExprPtr &a : e->args) deepest = std::max(deepest, a->depth);
         e->depth = deepest + 1;
-        if (e->depth > kMaxDepth) throw ProgramError(Stage::Syntax, e->pos, "this expression is too long");
+        if (e->depth > kMaxDepth) Fail(e->pos, "this expression is too long");
         return e;
     }
 
@@ -119,8 +126,17 @@ private:
         if (k_ < t_.size() - 1) ++k_;
         return t;
     }
-    [[noreturn]] void Fail(const Token &at, const std::string &message) {
-        throw ProgramError(Stage::Syntax, at.pos, message);
+    void Fail(const Token &at, const std::string &message) { Fail(at.pos, message); }
+    void Fail(Pos pos, const std::string &message) {
+        if (!failed_) error_ = ProgramError{Stage::Syntax, pos, message};
+        failed_ = true;
+        k_ = t_.size() - 1;
+    }
+    // A mistake where a value was wanted, and a value in its place.
+    ExprPtr FailedValue(const Token &at, const std::string &message) {
+        Pos pos = at.pos;
+        Fail(pos, message);
+        return NewExpr(ExprKind::Literal, pos);
     }
     bool IsWord(const Token &t, const char *word) const { return t.kind == Tok::Name && Lower(t.text) == word; }
     bool IsOp(const Token &t, const char *op) const { return t.kind == Tok::Op && t.text == op; }
@@ -171,14 +187,14 @@ private:
     }
 
     // A block left open is reported where it was opened, with what ended it.
-    [[noreturn]] void Unclosed(const Stmt &opener, const char *what, const char *closer) {
+    void Unclosed(const Stmt &opener, const char *what, const char *closer) {
         const Token &found = Peek();
         std::string message = std::string("this ") + what + " has no " + closer;
         if (found.kind == Tok::End)
             message += " before the end of the program";
         else
             message += ", found " + Describe(found) + " on line " + std::to_string(found.pos.line) + " first";
-        throw ProgramError(Stage::Syntax, opener.pos, message);
+        Fail(opener.pos, message);
     }
 
     Stmt ParseStatement() {
@@ -191,9 +207,16 @@ private:
         if (IsWord(t, "do")) return ParseDo();
         if (IsWord(t, "exit")) return ParseExit();
         if (IsWord(t, "print")) return ParsePrint();
-        if (t.kind == Tok::Name && IsReserved(t.text)) Fail(t, "'" + t.text + "' cannot start a statement");
-        for (const Lacking &l : kLacking)
-            if (IsWord(t, l.word)) Fail(t, NotInPlayground(l.statement));
+        if (t.kind == Tok::Name && IsReserved(t.text)) {
+            Fail(t, "'" + t.text + "' cannot start a statement");
+            return Stmt();
+        }
+        for (const Lacking &l : kLacking) {
+            if (IsWord(t, l.word)) {
+                Fail(t, NotInPlayground(l.statement));
+                return Stmt();
+            }
+        }
         return ParseSimple();
     }
 
@@ -351,6 +374,7 @@ private:
                            : counter.empty() ? std::string("Exit ") + wanted->name + " is not inside a " + wanted->name
                                              : "Exit For " + counter + " is not inside a For of " + counter;
         Fail(exit, what);
+        return s;
     }
 
     Stmt ParsePrint() {
@@ -523,7 +547,10 @@ private:
             if (IsOp(Peek(), ".")) {
                 Next();
                 const Token &name = Peek();
-                if (name.kind != Tok::Name) Fail(name, "expected a member name after '.', found " + Describe(name));
+                if (name.kind != Tok::Name) {
+                    Fail(name, "expected a member name after '.', found " + Describe(name));
+                    return e;
+                }
                 Next();
                 ExprPtr m = NewExpr(ExprKind::Member, name.pos);
                 m->name = name.text;
@@ -551,7 +578,7 @@ private:
         const Token &t = Peek();
         switch (t.kind) {
             case Tok::Integer:
-                if (t.pastMaximum) Fail(t, "the integer " + t.text + " is too large for an Integer");
+                if (t.pastMaximum) return FailedValue(t, "the integer " + t.text + " is too large for an Integer");
                 Next();
                 return Literal(t, Value::Integer(t.integer));
             case Tok::Double: Next(); return Literal(t, Value::Double(t.number));
@@ -565,8 +592,8 @@ private:
                     ExpectOp(")");
                     return inner;
                 }
-                Fail(t, "expected a value here, found " + Describe(t));
-            default: Fail(t, "expected a value here, found " + Describe(t));
+                return FailedValue(t, "expected a value here, found " + Describe(t));
+            default: return FailedValue(t, "expected a value here, found " + Describe(t));
         }
         if (IsWord(t, "true") || IsWord(t, "false")) {
             Next();
@@ -577,7 +604,7 @@ private:
             return Literal(t, Value::Nil());
         }
         if (IsWord(t, "new")) return ParseNew();
-        if (IsReserved(t.text)) Fail(t, "expected a value here, found " + Describe(t));
+        if (IsReserved(t.text)) return FailedValue(t, "expected a value here, found " + Describe(t));
         Next();
         ExprPtr e = NewExpr(ExprKind::Name, t.pos);
         e->name = t.text;
@@ -587,6 +614,10 @@ private:
 
 }  // namespace
 
-Program Parse(const std::string &source) { return Parser(Lex(source)).Run(); }
+bool Parse(const std::string &source, Program &program, ProgramError &error) {
+    std::vector<Token> tokens;
+    if (!Lex(source, tokens, error)) return false;
+    return Parser(std::move(tokens)).Run(program, error);
+}
 
 }  // namespace lang

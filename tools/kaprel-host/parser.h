@@ -19,8 +19,8 @@
 
 namespace lang {
 
-// Throws ProgramError (Syntax) at the first mistake; a statement of the
+// False, with a Syntax error, at the first mistake; a statement of the
 // host's language that this one lacks is named as such.
-Program Parse(const std::string &source);
+bool Parse(const std::string &source, Program &program, ProgramError &error);
 
 }  // namespace lang

@@ -1,7 +1,5 @@
 #include "tools/kaprel-host/routines.h"
 
-#include <new>
-
 #include "platform/rbhost/rbhost.h"
 
 namespace lang {
@@ -11,15 +9,15 @@ namespace {
 // Host Strings made for one call, released when it returns.
 class Marshal {
 public:
-    explicit Marshal(Pos pos) : pos_(pos) {}
+    Marshal() = default;
     Marshal(const Marshal &) = delete;
     Marshal &operator=(const Marshal &) = delete;
     ~Marshal() {
         for (void *s : strings_) rbhost::Release(s);
     }
 
-    Word Pass(const Value &v, const Type &as) {
-        Word w;
+    // False where the host cannot make the String.
+    bool Pass(const Value &v, const Type &as, Word &w) {
         w.p = nullptr;
         switch (as.base) {
             case Base::Integer: w.i = v.integer; break;
@@ -28,21 +26,18 @@ public:
             case Base::Double: w.d = v.number; break;
             case Base::String:
                 w.p = rbhost::NewString(v.text);
-                if (!w.p) throw ProgramError(Stage::Run, pos_, NoMemoryForAString(v.text.size()));
+                if (!w.p) return false;
                 strings_.push_back(w.p);
                 break;
             default: w.p = v.object(); break;
         }
-        return w;
+        return true;
     }
 
 private:
-    Pos pos_;
     std::vector<void *> strings_;
 };
 
-// Throws std::bad_alloc, with the host's String released, where there is
-// no memory for its bytes.
 Value Take(const Returned &r, const Type &as) {
     switch (as.base) {
         case Base::Integer: return Value::Integer(r.i);
@@ -50,13 +45,7 @@ Value Take(const Returned &r, const Type &as) {
         case Base::Color: return Value::Color(r.u);
         case Base::Double: return Value::Double(r.d);
         case Base::String: {
-            std::string bytes;
-            try {
-                bytes = rbhost::StringBytes(r.p);
-            } catch (const std::bad_alloc &) {
-                rbhost::Release(r.p);
-                throw;
-            }
+            std::string bytes = rbhost::StringBytes(r.p);
             rbhost::Release(r.p);
             return Value::String(std::move(bytes));
         }
@@ -65,10 +54,15 @@ Value Take(const Returned &r, const Type &as) {
     }
 }
 
+Value Stop(Context &context, Pos pos, const std::string &message) {
+    context.Stop(Stage::Run, pos, message);
+    return Value{};
+}
+
 }  // namespace
 
-Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos) {
-    Marshal marshal(pos);
+Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos, Context &context) {
+    Marshal marshal;
     std::vector<Word> words;
     size_t first = 0;
     if (!callable.owner.empty()) {
@@ -77,20 +71,20 @@ Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &arg
         words.push_back(self);
         first = 1;
     }
-    for (size_t i = first; i < args.size(); ++i) words.push_back(marshal.Pass(args[i], callable.params[i - first]));
+    for (size_t i = first; i < args.size(); ++i) {
+        Word w;
+        if (!marshal.Pass(args[i], callable.params[i - first], w))
+            return Stop(context, pos, NoMemoryForAString(args[i].text.size()));
+        words.push_back(w);
+    }
     rbhost::TakeShortfall();  // the program's own, reported already
     Returned r = callable.form->invoke(callable.routine, words.data());
-    Value result;
-    try {
-        result = Take(r, callable.result);
-    } catch (const std::bad_alloc &) {
-        throw ProgramError(Stage::Run, pos, "not enough memory for what " + callable.name + " gave back");
-    }
+    Value result = Take(r, callable.result);
     // A result made without what the host could not give is no result.
     std::string shortfall = rbhost::TakeShortfall();
     if (!shortfall.empty())
-        throw ProgramError(Stage::Run, pos,
-                           "not enough memory for " + shortfall + ", which " + callable.name + " asked the host for");
+        return Stop(context, pos,
+                    "not enough memory for " + shortfall + ", which " + callable.name + " asked the host for");
     return result;
 }
 
@@ -101,12 +95,16 @@ Value GetRoutineProperty(const PropertyAccess &property, const Value &object) {
     return Take(property.getForm->invoke(property.getter, words), property.type);
 }
 
-void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos) {
-    Marshal marshal(pos);
+void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos,
+                        Context &context) {
+    Marshal marshal;
     Word words[3];
     words[0].p = object.object();
     words[1].i = 0;
-    words[2] = marshal.Pass(value, property.type);
+    if (!marshal.Pass(value, property.type, words[2])) {
+        Stop(context, pos, NoMemoryForAString(value.text.size()));
+        return;
+    }
     property.setForm->invoke(property.setter, words);
 }
 

@@ -11,9 +11,10 @@
 namespace lang {
 
 // args: the object first for a member, then the declared parameters. A
-// String the host cannot make stops the program at `pos`.
-Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos);
+// String the host cannot make stops the program at `pos`, in `context`.
+Value CallLibraryRoutine(const Callable &callable, const std::vector<Value> &args, Pos pos, Context &context);
 Value GetRoutineProperty(const PropertyAccess &property, const Value &object);
-void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos);
+void SetRoutineProperty(const PropertyAccess &property, const Value &object, const Value &value, Pos pos,
+                        Context &context);
 
 }  // namespace lang

@@ -1,7 +1,5 @@
 #include "tools/kaprel-host/run.h"
 
-#include <new>
-
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/builtins.h"
 #include "tools/kaprel-host/catalogue.h"
@@ -29,7 +27,7 @@ const char *StageLabel(Stage stage) {
 
 std::string Message(const std::string &program, const ProgramError &e) {
     return program + ":" + std::to_string(e.pos.line) + ":" + std::to_string(e.pos.column) + ": " +
-           StageLabel(e.stage) + ": " + e.what() + "\n";
+           StageLabel(e.stage) + ": " + e.message + "\n";
 }
 
 // The library loaded earlier that registered a global method or a class of
@@ -56,10 +54,15 @@ bool ReportMisuses(std::ostream &err) {
     return !rbhost::Misuses().empty();
 }
 
+// Reading a program takes up to this many bytes of memory for each of its
+// bytes (its tokens, then its tree, most of it in small blocks that cannot
+// be asked for one by one); so much is asked for before it is read.
+const uint64_t kReadingBytesPerByte = 200;
+
 // Memory that runs out before the program runs stops it as memory that runs
 // out while it runs does: a run-time error that says what it was for.
 int OutOfMemory(const std::string &program, const std::string &message, std::ostream &err) {
-    err << Message(program, ProgramError(Stage::Run, Pos{1, 1}, message));
+    err << Message(program, ProgramError{Stage::Run, Pos{1, 1}, message});
     return kStopped;
 }
 
@@ -67,13 +70,13 @@ int OutOfMemory(const std::string &program, const std::string &message, std::ost
 
 int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) {
     std::string bytes, source, problem;
-    try {
-        if (!ReadBytes(options.program, bytes, problem) || !ProgramText(std::move(bytes), source, problem)) {
-            err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
-            return kCannotStart;
-        }
-    } catch (const std::bad_alloc &) {
+    bool read = ReadBytes(options.program, bytes, problem);
+    // The text may be converted from UTF-16, growing by half.
+    if ((!read && problem == kNoMemoryForItsBytes) || (read && !RoomFor(2 * static_cast<uint64_t>(bytes.size()) + 1)))
         return OutOfMemory(options.program, "not enough memory for the program's text", err);
+    if (!read || !ProgramText(std::move(bytes), source, problem)) {
+        err << "kaprel-host: cannot read the program " << options.program << ": " << problem << "\n";
+        return kCannotStart;
     }
 
     LoadStandInQuickTime();
@@ -104,16 +107,13 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
 
     Program program;
     Catalogue catalogue;
-    try {
-        program = Parse(source);
-        CheckProgram(program, catalogue);
-    } catch (const ProgramError &e) {
-        err << Message(options.program, e);
-        return kMistake;
-    } catch (const std::bad_alloc &) {
-        program = Program();
+    if (!RoomFor(kReadingBytesPerByte * source.size()))
         return OutOfMemory(options.program,
                            "not enough memory to read the program's " + std::to_string(source.size()) + " bytes", err);
+    ProgramError mistake;
+    if (!Parse(source, program, mistake) || !CheckProgram(program, catalogue, mistake)) {
+        err << Message(options.program, mistake);
+        return kMistake;
     }
 
     // What the program makes, it drops again at its end; anything still live
@@ -128,12 +128,15 @@ int RunProgram(const RunOptions &options, std::ostream &out, std::ostream &err) 
     Interpreter interpreter(program, context, out);
     int status = kRan;
     std::string stopped;
-    try {
+    ProgramError stop;
+    bool ran;
+    {
         StopWatch watch(options.timeLimit);
-        interpreter.Run();
-    } catch (const ProgramError &e) {
-        stopped = Message(options.program, e);
-        status = e.stage == Stage::Stop ? kInterrupted : kStopped;
+        ran = interpreter.Run(stop);
+    }
+    if (!ran) {
+        stopped = Message(options.program, stop);
+        status = stop.stage == Stage::Stop ? kInterrupted : kStopped;
     }
     interpreter.Clear();
     out.flush();

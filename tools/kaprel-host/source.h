@@ -1,7 +1,6 @@
 // Positions in a program and the mistakes reported at them.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 namespace lang {
@@ -16,11 +15,11 @@ struct Pos {
 // from outside (Ctrl-C, a time limit).
 enum class Stage { Syntax, Check, Run, Stop };
 
-struct ProgramError : std::runtime_error {
-    ProgramError(Stage stage, Pos pos, const std::string &message)
-        : std::runtime_error(message), stage(stage), pos(pos) {}
-    Stage stage;
+// A mistake, passed up as a result by the stage that found it.
+struct ProgramError {
+    Stage stage = Stage::Syntax;
     Pos pos;
+    std::string message;
 };
 
 // Names of the language are compared without regard to case.

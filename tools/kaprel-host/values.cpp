@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/rbhost/rbhost.h"
 
@@ -184,6 +185,13 @@ std::string TooLongForAString(uint64_t bytes) {
 
 std::string NoMemoryForAString(uint64_t bytes) {
     return "not enough memory for a String of " + std::to_string(bytes) + " bytes";
+}
+
+bool RoomFor(uint64_t bytes) {
+    if (bytes > SIZE_MAX) return false;
+    void *block = std::malloc(static_cast<size_t>(bytes));
+    std::free(block);
+    return block != nullptr;
 }
 
 }  // namespace lang

@@ -77,6 +77,11 @@ constexpr size_t kMostStringBytes = 2147483647;
 std::string TooLongForAString(uint64_t bytes);
 std::string NoMemoryForAString(uint64_t bytes);
 
+// Whether a block of `bytes` can be had now. The tool is built without
+// exceptions, so where a program may want more than there is, the memory is
+// asked for (and given back) before the String or the picture is made.
+bool RoomFor(uint64_t bytes);
+
 // Double to Integer: toward zero, saturating out of range, NaN gives 0.
 int32_t TruncateToInteger(double value);
 
