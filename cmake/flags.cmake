@@ -2,8 +2,14 @@
 # multiply-add. Several results (a truncation to 254, a column count of 11,
 # blend values such as 243) depend on it.
 add_compile_options(-ffp-contract=off -Wall -Wextra)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86" OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86" OR (CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT KAPREL_WASM))
   add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(KAPREL_WASM)
+  # The C++ runtime for WebAssembly here has no exceptions, and nothing of
+  # the playground's needs them.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
 endif()
 
 if(WIN32)

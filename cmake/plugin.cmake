@@ -15,7 +15,20 @@ set(KAPREL_DESCRIPTION_KaprelSurface "Picture operations and the DblPoint class 
 set(KAPREL_DESCRIPTION_KaprelMovie "QuickTime movie, track, media and controller operations for REALbasic")
 
 function(kaprel_plugin name)
+  if(KAPREL_WASM)
+    # No modules to load in WASI: the library is linked into the playground,
+    # its entry under a name of its own, which the Win32 subset's table of
+    # linked modules gives as its REALPluginMain.
+    add_library(${name} STATIC ${ARGN} ${KAPREL_HOST_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${KAPREL_PLUGIN_COMPILE_OPTIONS})
+    target_compile_definitions(${name} PRIVATE KAPREL_BINDING=${name}
+      KAPREL_LINKED_ENTRY=${name}_REALPluginMain)
+    target_link_libraries(${name} PRIVATE KaprelWin32)
+    return()
+  endif()
   add_library(${name} MODULE ${ARGN} ${KAPREL_HOST_SOURCES})
+  target_compile_definitions(${name} PRIVATE KAPREL_BINDING=${name})
   if(WIN32)
     set(KAPREL_LIBRARY_NAME ${name})
     # Which of the two builds a DLL is, where Windows shows its properties.

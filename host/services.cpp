@@ -1,6 +1,7 @@
 #include "host/services.h"
 
 namespace host {
+KAPREL_BINDING_BEGIN
 
 namespace {
 Resolver keptResolver = nullptr;
@@ -12,4 +13,5 @@ void *LookUp(const char *serviceName) {
     return keptResolver ? keptResolver(serviceName) : nullptr;
 }
 
+KAPREL_BINDING_END
 }  // namespace host

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "host/binding.h"
 #include "host/records.h"
 #include "host/types.h"
 
 namespace host {
+KAPREL_BINDING_BEGIN
 
 typedef void *(*Resolver)(const char *serviceName);
 
@@ -60,4 +62,5 @@ KAPREL_SERVICE(REALenterMovies, int32_t());
 
 #undef KAPREL_SERVICE
 
+KAPREL_BINDING_END
 }  // namespace host

@@ -9,7 +9,7 @@
 #include "movie/player.h"
 #include "movie/tracks.h"
 
-const int32_t kPluginInterfaceVersion = 5;
+const int32_t host::kPluginInterfaceVersion = 5;
 
 namespace {
 
@@ -126,7 +126,7 @@ MethodDefinition globalMethods[] = {
 
 }  // namespace
 
-void PluginEntry() {
+void host::PluginEntry() {
     host::PluginRegisterClassExtension(&folderItemExtension);
     host::PluginRegisterClassExtension(&moviePlayerExtension);
     host::PluginRegisterClassExtension(&movieExtension);

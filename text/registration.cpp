@@ -4,7 +4,7 @@
 #include "host/services.h"
 #include "text/substring.h"
 
-const int32_t kPluginInterfaceVersion = 3;
+const int32_t host::kPluginInterfaceVersion = 3;
 
 namespace {
 
@@ -17,6 +17,6 @@ MethodDefinition textMethods[] = {
 
 }  // namespace
 
-void PluginEntry() {
+void host::PluginEntry() {
     for (MethodDefinition &method : textMethods) host::PluginRegisterMethod(&method);
 }

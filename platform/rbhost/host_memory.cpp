@@ -25,7 +25,7 @@
 
 #ifdef _WIN32
 #include "platform/win32/win32.h"
-#else
+#elif !defined(__wasi__)
 #include <sys/mman.h>
 #endif
 
@@ -160,6 +160,16 @@ bool Commit(unsigned char *p, size_t bytes) {
 }
 
 void Release(unsigned char *p, size_t) { VirtualFree(p, 0, MEM_RELEASE); }
+
+#elif defined(__wasi__)
+
+// WebAssembly has one linear memory and no page protection: the bytes still
+// end where they end, with nothing after them to fault on.
+unsigned char *Reserve(size_t bytes) { return static_cast<unsigned char *>(std::aligned_alloc(kPage, bytes)); }
+
+bool Commit(unsigned char *, size_t) { return true; }
+
+void Release(unsigned char *p, size_t) { std::free(p); }
 
 #else
 
@@ -302,9 +312,9 @@ void FreeObjectBytes(void *bytes) {
 void *HostAllocate(size_t bytes) {
     void *p = ObjectBytes(bytes);
     if (!p) return nullptr;
-    try {
+    RBHOST_TRY {
         blocks().insert(p);
-    } catch (const std::bad_alloc &) {
+    } RBHOST_ON_SHORTAGE {
         FreeObjectBytes(p);
         return nullptr;
     }
@@ -326,9 +336,9 @@ void *HostAllocateAtPageEnd(size_t bytes) {
     unsigned char *base = RunOf(pages);
     if (!base) return nullptr;
     unsigned char *first = base + pages * kPage - bytes;
-    try {
+    RBHOST_TRY {
         runs().placed.emplace(first, Run{base, pages});
-    } catch (const std::bad_alloc &) {
+    } RBHOST_ON_SHORTAGE {
         GiveBack(Run{base, pages});
         return nullptr;
     }

@@ -8,6 +8,18 @@
 
 #include "platform/rbhost/rbhost.h"
 
+// The host's own bookkeeping may run short of memory: where the build has
+// exceptions, the shortage is caught and the service fails as the host's
+// would; where it has none (the playground for the browser), the program's
+// new-handler meets it instead, and the handler below never runs.
+#if defined(__cpp_exceptions)
+#define RBHOST_TRY try
+#define RBHOST_ON_SHORTAGE catch (const std::bad_alloc &)
+#else
+#define RBHOST_TRY if (true)
+#define RBHOST_ON_SHORTAGE else
+#endif
+
 namespace rbhost {
 
 // The service table: each part adds the services it implements.

@@ -5,7 +5,7 @@
 #include "platform/rbhost/internal.h"
 #include "platform/win32/win32.h"
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__wasi__)
 #include <dlfcn.h>
 #endif
 
@@ -49,6 +49,9 @@ std::string LoadFailure(const std::string &path) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
     return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
+#elif defined(__wasi__)
+    (void)path;
+    return "no library of that name is linked into this program";
 #else
     // The Win32 subset loads through dlopen, whose message says more than
     // ERROR_MOD_NOT_FOUND.

@@ -183,9 +183,9 @@ void *BuildFromDIBService(HGLOBAL dib, int32_t takeOver) {
     const unsigned char *bytes = static_cast<const unsigned char *>(GlobalLock(dib));
     if (!bytes) return nullptr;
     PictureObject *p = nullptr;
-    try {
+    RBHOST_TRY {
         p = PictureFromPackedDIB(bytes, GlobalSize(dib));
-    } catch (const std::bad_alloc &) {  // no exception reaches the library: no picture
+    } RBHOST_ON_SHORTAGE {  // no exception reaches the library: no picture
         NoteShortfall("a Picture's DIB", static_cast<long long>(GlobalSize(dib)));
     }
     GlobalUnlock(dib);

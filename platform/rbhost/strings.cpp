@@ -69,10 +69,10 @@ RBStringObject *MakeString(const char *bytes, int32_t length, const unsigned cha
     s->padding = Padding();
 #endif
     s->word0 = 0x52425354;  // "RBST"
-    try {
+    RBHOST_TRY {
         extras()[s];
         EnterObject(s, Kind::String, &DestroyString);
-    } catch (const std::bad_alloc &) {
+    } RBHOST_ON_SHORTAGE {
         extras().erase(s);
         HostFreeAtPageEnd(s->buffer);
         HostDelete(s);

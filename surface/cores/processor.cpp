@@ -1,6 +1,8 @@
 #include "surface/cores/processor.h"
 
+#if KAPREL_AVX2_ROWS
 #include <cpuid.h>
+#endif
 
 namespace surface {
 
@@ -30,6 +32,7 @@ bool RunsAVX2(const ProcessorFacts &facts) {
 
 ProcessorFacts AskProcessor() {
     ProcessorFacts facts{};
+#if KAPREL_AVX2_ROWS
     unsigned a, b, c, d;
     facts.highestLeaf = __get_cpuid_max(0, nullptr);
     if (facts.highestLeaf < 1) return facts;
@@ -44,6 +47,7 @@ ProcessorFacts AskProcessor() {
         __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
         facts.savedRegisters = static_cast<uint64_t>(high) << 32 | low;
     }
+#endif
     return facts;
 }
 

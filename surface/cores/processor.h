@@ -7,6 +7,14 @@
 
 #include <cstdint>
 
+// Whether this build holds the AVX2 form at all: x86 builds do; elsewhere
+// (WebAssembly) the SSE2 form, plain loops, runs alone.
+#if defined(__i386__) || defined(__x86_64__)
+#define KAPREL_AVX2_ROWS 1
+#else
+#define KAPREL_AVX2_ROWS 0
+#endif
+
 namespace surface {
 
 struct ProcessorFacts {
@@ -26,10 +34,10 @@ bool ReadsSavedRegisters(const ProcessorFacts &facts);
 bool RunsAVX2(const ProcessorFacts &facts);
 
 // What this processor and system say, XCR0 read only where the facts
-// before it allow.
+// before it allow; all zero off x86.
 ProcessorFacts AskProcessor();
 
-// RunsAVX2(AskProcessor()), asked of the processor once.
+// RunsAVX2(AskProcessor()), asked of the processor once; false off x86.
 bool ProcessorRunsAVX2();
 
 }  // namespace surface

@@ -5,7 +5,7 @@
 #include "host/services.h"
 #include "surface/routines/routines.h"
 
-const int32_t kPluginInterfaceVersion = 5;
+const int32_t host::kPluginInterfaceVersion = 5;
 
 namespace {
 
@@ -40,7 +40,7 @@ MethodDefinition globalMethods[] = {
 
 }  // namespace
 
-void PluginEntry() {
+void host::PluginEntry() {
     host::PluginRegisterClass(surface::DblPointClass());
     host::PluginRegisterClassExtension(&pictureExtension);
     for (MethodDefinition &method : globalMethods) host::PluginRegisterMethod(&method);

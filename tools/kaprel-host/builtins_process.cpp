@@ -21,6 +21,9 @@ long long PeakBytes() {
     PROCESS_MEMORY_COUNTERS counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
     return static_cast<long long>(counters.PeakWorkingSetSize);
+#elif defined(__wasi__)
+    // A module's memory only grows: its size is its peak.
+    return static_cast<long long>(__builtin_wasm_memory_size(0)) * 65536;
 #else
     std::FILE *f = std::fopen("/proc/self/status", "r");
     if (!f) return -1;

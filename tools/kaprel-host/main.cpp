@@ -17,6 +17,7 @@
 #include "platform/rbhost/rbhost.h"
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/inspect.h"
+#include "tools/kaprel-host/linked_libraries.h"
 #include "tools/kaprel-host/memory_reserve.h"
 #include "tools/kaprel-host/plugins.h"
 #include "tools/kaprel-host/run.h"
@@ -196,6 +197,9 @@ int Command(int argc, char **argv) {
 int main(int argc, char **argv) {
     lang::SystemTextOutput text;
     lang::HoldMemoryReserve();
+#ifdef __wasi__
+    lang::LinkLibraries();
+#endif
 #ifdef _WIN32
     // The command line as the system holds it, in UTF-16, so that a file
     // named in any language reaches the program as UTF-8 whatever the

@@ -3,13 +3,33 @@
 #include "tools/kaprel-host/files.h"
 #include "tools/kaprel-host/source.h"
 
+#ifdef __wasi__
+#include "platform/win32/linked_modules.h"
+#endif
+
 namespace lang {
 
 #ifdef _WIN32
 const char kSuffix[] = ".dll";
+#elif defined(__wasi__)
+const char kSuffix[] = "";  // linked in: no files
 #else
 const char kSuffix[] = ".so";
 #endif
+
+namespace {
+
+// Whether the library named by the path is there to load: its file, or in
+// the playground for WebAssembly the library linked in under its name.
+bool LibraryIsThere(const std::string &path) {
+#ifdef __wasi__
+    return KaprelIsLinkedModule(path.c_str()) != FALSE;
+#else
+    return FileExists(path);
+#endif
+}
+
+}  // namespace
 
 std::string ToolFolder() { return rbhost::ProgramFolder(); }
 
@@ -19,7 +39,7 @@ std::vector<std::string> LibrariesBesideTool() {
     std::vector<std::string> found;
     for (const char *name : kLibraries) {
         std::string path = ToolFolder() + name + kSuffix;
-        if (FileExists(path)) found.push_back(path);
+        if (LibraryIsThere(path)) found.push_back(path);
     }
     return found;
 }
@@ -138,7 +158,7 @@ std::string AbsentLibrariesNote(const std::string &owner, const std::string &nam
     if (library.empty()) return {};
     for (const rbhost::Library &loaded : rbhost::Libraries())
         if (loaded.name == library) return {};
-    std::string why = FileExists(ToolFolder() + library + kSuffix)
+    std::string why = LibraryIsThere(ToolFolder() + library + kSuffix)
                           ? "--library leaves it out"
                           : "there is no " + library + kSuffix + " beside kaprel-host";
 #ifdef _WIN64
@@ -189,7 +209,7 @@ rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument) {
         missing.problem = "it is a folder";
         return missing;
     }
-    if (!FileExists(path)) {
+    if (!LibraryIsThere(path)) {
         missing.problem = byName ? "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")"
                                  : "there is no such file";
         return missing;

@@ -1,6 +1,5 @@
 #include "tools/kaprel-host/stopping.h"
 
-#include <csignal>
 #include <cstdint>
 #include <sstream>
 
@@ -10,16 +9,27 @@
 #include <time.h>
 #endif
 
+// WASI has no signals: there a run ends at its time limit, or when the page
+// that runs it ends it.
+#ifndef __wasi__
+#include <csignal>
+#define KAPREL_CTRL_C 1
+#endif
+
 namespace lang {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
 bool limited = false, timedOut = false;
 uint64_t startMs = 0, limitMs = 0;
 double limitSeconds = 0;
 unsigned calls = 0;
+#ifdef KAPREL_CTRL_C
+volatile std::sig_atomic_t interrupted = 0;
 void (*previous)(int) = SIG_DFL;
+#else
+const int interrupted = 0;
+#endif
 
 // Milliseconds of a clock that only goes forward, from some start.
 uint64_t NowMs() {
@@ -40,26 +50,32 @@ uint64_t ElapsedMs() {
 #endif
 }
 
+#ifdef KAPREL_CTRL_C
 extern "C" void OnInterrupt(int) {
     interrupted = 1;
     std::signal(SIGINT, SIG_DFL);
 }
+#endif
 
 }  // namespace
 
 StopWatch::StopWatch(double seconds) {
-    interrupted = 0;
     timedOut = false;
     calls = 0;
     limited = seconds > 0;
     limitSeconds = seconds;
     limitMs = limited ? static_cast<uint64_t>(seconds * 1000 + 0.5) : 0;
     startMs = NowMs();
+#ifdef KAPREL_CTRL_C
+    interrupted = 0;
     previous = std::signal(SIGINT, &OnInterrupt);
+#endif
 }
 
 StopWatch::~StopWatch() {
+#ifdef KAPREL_CTRL_C
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+#endif
     limited = false;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/kaprel-host/values.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -139,6 +140,45 @@ bool BeyondLargest(const char *begin, const char *end) {
     return place + exponent > 0;
 }
 
+#if defined(__cpp_lib_to_chars)
+std::from_chars_result ReadDouble(const char *begin, const char *end, double &value) {
+    return std::from_chars(begin, end, value);
+}
+#else
+// A C++ library that reads no Doubles (libc++ for WebAssembly): the
+// characters from_chars would take, [-]digits[.digits][e[+-]digits], through
+// strtod, with from_chars's answers for what lies beyond the Doubles.
+std::from_chars_result ReadDouble(const char *begin, const char *end, double &value) {
+    auto digits = [&](const char *q) {
+        while (q < end && *q >= '0' && *q <= '9') ++q;
+        return q;
+    };
+    const char *p = begin < end && *begin == '-' ? begin + 1 : begin;
+    const char *whole = digits(p);
+    bool any = whole > p;
+    p = whole;
+    if (p < end && *p == '.') {
+        const char *fraction = digits(p + 1);
+        if (any || fraction > p + 1) {
+            any = true;
+            p = fraction;
+        }
+    }
+    if (!any) return {begin, std::errc::invalid_argument};
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char *sign = p + 1 < end && (p[1] == '+' || p[1] == '-') ? p + 2 : p + 1;
+        const char *exponent = digits(sign);
+        if (exponent > sign) p = exponent;
+    }
+    std::string text(begin, p);
+    errno = 0;
+    double read = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (read == 0 || std::isinf(read))) return {p, std::errc::result_out_of_range};
+    value = read;
+    return {p, std::errc()};
+}
+#endif
+
 }  // namespace
 
 const char *ParseDouble(const char *begin, const char *end, double &value) {
@@ -149,7 +189,7 @@ const char *ParseDouble(const char *begin, const char *end, double &value) {
         value = 0;
         return begin;
     }
-    auto r = std::from_chars(begin, end, value);
+    auto r = ReadDouble(begin, end, value);
     if (r.ec == std::errc::result_out_of_range) {
         double magnitude = BeyondLargest(begin, r.ptr) ? HUGE_VAL : 0.0;
         value = *begin == '-' ? -magnitude : magnitude;
