@@ -1,9 +1,17 @@
-// Text in the encodings a program names: Shift-JIS through the platform's
-// code page 932, the same bytes on every build.
+// Text in the encodings a program names: Shift-JIS as code page 932, the
+// same bytes on every build, and the table it comes from held to the
+// system's own converters (Windows' on Windows, iconv's CP932 elsewhere).
 #include <cstdint>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
 #include "tests/tools/program_test.h"
+#include "tools/kaprel-host/shift_jis_table.h"
 #include "tools/kaprel-host/text_encodings.h"
 
 namespace {
@@ -12,9 +20,7 @@ using lang::EncodingKind;
 using lang::EncodingOf;
 
 std::string Converted(const std::string &bytes, EncodingKind from, EncodingKind to) {
-    std::string out;
-    EXPECT_TRUE(lang::ConvertText(bytes, EncodingOf(from), EncodingOf(to), out));
-    return out;
+    return lang::ConvertText(bytes, EncodingOf(from), EncodingOf(to));
 }
 
 std::string Hex(const std::string &bytes) {
@@ -112,6 +118,115 @@ TEST(ShiftJisTest, TheWholeTableIsTheSameOnEveryBuild) {
         fold(Converted(character, EncodingKind::UTF8, EncodingKind::ShiftJIS));
     }
     EXPECT_EQ(hash, 9497003262828498205ull);
+}
+
+// The system's code page 932: the character a sequence reads as (0xFFFF
+// for none), and the bytes a character is written as ("" for none).
+#ifdef _WIN32
+const UINT kShiftJisCodePage = 932;
+
+uint32_t SystemReads(const std::string &bytes) {
+    wchar_t wide[2];
+    int got = MultiByteToWideChar(kShiftJisCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                  wide, 2);
+    return got == 1 ? wide[0] : 0xFFFF;
+}
+
+std::string SystemWrites(uint32_t c) {
+    wchar_t wide = static_cast<wchar_t>(c);
+    char out[2];
+    BOOL defaulted = FALSE;
+    int got = WideCharToMultiByte(kShiftJisCodePage, 0, &wide, 1, out, 2, nullptr, &defaulted);
+    return defaulted || got <= 0 ? std::string() : std::string(out, static_cast<size_t>(got));
+}
+#else
+std::string Iconv(const char *to, const char *from, const std::string &bytes) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    char out[8];
+    char *in = const_cast<char *>(bytes.data()), *at = out;
+    size_t inLeft = bytes.size(), outLeft = sizeof out;
+    bool ok = iconv(cd, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    iconv_close(cd);
+    return ok ? std::string(out, sizeof out - outLeft) : std::string();
+}
+
+uint32_t SystemReads(const std::string &bytes) {
+    std::string c = Iconv("UTF-32LE", "CP932", bytes);
+    if (c.size() != 4) return 0xFFFF;
+    uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(c[static_cast<size_t>(k)]);
+    return value;
+}
+
+std::string SystemWrites(uint32_t c) {
+    std::string in;
+    for (int k = 0; k < 4; ++k) in += static_cast<char>(c >> (8 * k));
+    return Iconv("CP932", "UTF-32LE", in);
+}
+#endif
+
+bool IsLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrail(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool IsNoCharacter(int b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+
+// A form the system writes counts where it reads back as the character: one
+// byte that is a character alone, or a lead byte and a trail byte.
+bool ReadsBack(const std::string &form, uint32_t c) {
+    int first = form.empty() ? 0 : static_cast<unsigned char>(form[0]);
+    bool shaped = form.size() == 1   ? !IsLead(first) && !IsNoCharacter(first)
+                  : form.size() == 2 ? IsLead(first) && IsTrail(static_cast<unsigned char>(form[1]))
+                                     : false;
+    return shaped && SystemReads(form) == c;
+}
+
+std::string Utf8(uint32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return out;
+    }
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+// Every pair of the table reads so on this system, and every character of
+// the Basic Multilingual Plane is written as the system writes it where that
+// reads back as the character, else as "?". The first differences are named.
+TEST(ShiftJisTest, TheTableIsCodePage932AsThisSystemHasIt) {
+    ASSERT_EQ(SystemReads("A"), uint32_t{'A'}) << "this system has no converter for code page 932";
+    int differences = 0;
+    auto differ = [&differences](const std::string &what) {
+        if (++differences <= 20) ADD_FAILURE() << what;
+    };
+    int row = 0;
+    for (int lead = 0; lead < 0x100; ++lead) {
+        if (!IsLead(lead)) continue;
+        int column = 0;
+        for (int trail = 0; trail < 0x100; ++trail) {
+            if (!IsTrail(trail)) continue;
+            uint32_t system = SystemReads(Bytes({lead, trail}));
+            uint16_t held = lang::kShiftJisPairs[row][column++];
+            if (held != (system > 0xFFFE ? lang::kNoShiftJisPair : system))
+                differ(Hex(Bytes({lead, trail})) + " reads as " + std::to_string(system) + ", the table has " +
+                       std::to_string(held));
+        }
+        ++row;
+    }
+    for (uint32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string form = SystemWrites(c);
+        std::string expected = ReadsBack(form, c) ? Hex(form) : "3F";
+        std::string converted = Hex(Converted(Utf8(c), EncodingKind::UTF8, EncodingKind::ShiftJIS));
+        if (converted != expected) differ("U+" + std::to_string(c) + " is written " + converted + ", the system writes " + expected);
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(ShiftJisTest, JapaneseTextGoesThereAndBack) {

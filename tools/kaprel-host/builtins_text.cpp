@@ -101,9 +101,7 @@ Value ConvertEncoding(Invocation &call) {
     // UTF-8); so much is asked for first.
     if (!RoomFor(3 * static_cast<uint64_t>(s.text.size()) + 1))
         return call.Fail(NoMemoryForAString(s.text.size()) + " (the text of a String in " + to.name + ")");
-    std::string out;
-    if (!ConvertText(s.text, *from, to, out))
-        return call.Fail("this system has no converter for Shift-JIS (code page 932)");
+    std::string out = ConvertText(s.text, *from, to);
     if (out.size() > kMostStringBytes) return call.Fail(TooLongForAString(out.size()));
     Value converted = Value::String(std::move(out));
     converted.encoding = &to;

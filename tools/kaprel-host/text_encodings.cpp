@@ -3,11 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
+#include "tools/kaprel-host/shift_jis_table.h"
 
 namespace lang {
 
@@ -82,99 +78,77 @@ int WindowsLatin1Byte(uint32_t c) {
     return -1;
 }
 
-// --- Shift-JIS through code page 932 ------------------------------------
+// --- Shift-JIS as code page 932 ---------------------------------------
 //
 // Text is cut into characters as KaprelText cuts it (a lead byte and a trail
-// byte, or one byte), and each character goes through the platform on its
-// own, so that the platforms' different ways with bad input never show.
-// Where the platforms differ on good input, the rule is the round trip: a
-// character has a Shift-JIS form only when that form reads back as it, which
-// leaves out iconv's one-way forms (U+301C, U+2016, U+2212, U+00A5, U+203E,
-// ... into the characters code page 932 reads as U+FF5E, U+2225, U+FF0D, "\"
-// and "~"), and the single bytes 80, A0 and FD to FF are no characters,
-// as Windows reads some of them and iconv none.
+// byte, or one byte). The pairs come from one table (shift_jis_table.cpp),
+// so that every build reads and writes the same bytes. The single bytes are
+// ASCII and the half-width katakana; 80, A0 and FD to FF are no characters,
+// as Windows reads some of them and iconv none. A character's form is the
+// first pair that reads as it, except that NEC's selection of IBM's
+// extensions (lead bytes ED and EE) gives way to their twins, as both
+// systems write them. So a character has a Shift-JIS form only when that
+// form reads back as it: iconv's one-way forms (U+301C, U+2016, U+2212,
+// U+00A5, U+203E, ... into the characters code page 932 reads as U+FF5E,
+// U+2225, U+FF0D, "\" and "~") have none.
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-bool IsNoCharacter(unsigned char b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
 
-#ifdef _WIN32
-const UINT kShiftJisCodePage = 932;
+int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+int TrailIndex(unsigned char trail) { return trail <= 0x7E ? trail - 0x40 : trail - 0x80 + 63; }
 
-uint32_t PlatformShiftJisChar(const unsigned char *bytes, int n) {
-    wchar_t wide[2];
-    int got = MultiByteToWideChar(kShiftJisCodePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char *>(bytes), n,
-                                  wide, 2);
-    return got == 1 ? wide[0] : kNone;
+uint32_t PairChar(unsigned char lead, unsigned char trail) {
+    uint16_t c = kShiftJisPairs[LeadIndex(lead)][TrailIndex(trail)];
+    return c == kNoShiftJisPair ? kNone : c;
 }
 
-// A Windows without the East Asian code pages reads not even "A" in 932.
-bool HaveShiftJis() {
-    const unsigned char a = 'A';
-    return PlatformShiftJisChar(&a, 1) == 'A';
+// 80, A0 and FD to FF are none, nor is a lead byte alone.
+uint32_t SingleChar(unsigned char b) {
+    if (b < 0x80) return b;
+    if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + (b - 0xA1);  // half-width katakana
+    return kNone;
 }
 
-int PlatformShiftJisForm(uint32_t c, unsigned char *out) {
-    wchar_t wide = static_cast<wchar_t>(c);
-    BOOL defaulted = FALSE;
-    int got = WideCharToMultiByte(kShiftJisCodePage, 0, &wide, 1, reinterpret_cast<char *>(out), 2, nullptr,
-                                  &defaulted);
-    return defaulted ? 0 : got;
+// Each character's form, lead byte high, made from the table at first use:
+// 0 for none.
+const std::vector<uint16_t> &Forms() {
+    static const std::vector<uint16_t> forms = [] {
+        std::vector<uint16_t> made(0x10000, 0);
+        for (int lead = 0; lead < 0x100; ++lead) {
+            if (!IsLead(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!IsTrail(static_cast<unsigned char>(trail))) continue;
+                uint32_t c = PairChar(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+                if (c == kNone) continue;
+                uint16_t &form = made[c];
+                bool selected = form >> 8 == 0xED || form >> 8 == 0xEE;
+                if (form == 0 || selected) form = static_cast<uint16_t>(lead << 8 | trail);
+            }
+        }
+        return made;
+    }();
+    return forms;
 }
-#else
-struct Iconv {
-    iconv_t toUtf32 = iconv_open("UTF-32LE", "CP932");
-    iconv_t fromUtf32 = iconv_open("CP932", "UTF-32LE");
-    bool ok() const { return toUtf32 != reinterpret_cast<iconv_t>(-1) && fromUtf32 != reinterpret_cast<iconv_t>(-1); }
-};
-
-Iconv &Converters() {
-    static Iconv converters;
-    return converters;
-}
-
-bool HaveShiftJis() { return Converters().ok(); }
-
-// Gives the bytes written, or -1 when iconv refuses the input.
-int Run(iconv_t cd, const void *in, size_t inSize, void *out, size_t outSize) {
-    char *inPtr = static_cast<char *>(const_cast<void *>(in));
-    char *outPtr = static_cast<char *>(out);
-    size_t inLeft = inSize, outLeft = outSize;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return -1;
-    return static_cast<int>(outSize - outLeft);
-}
-
-uint32_t PlatformShiftJisChar(const unsigned char *bytes, int n) {
-    unsigned char out[8];
-    if (Run(Converters().toUtf32, bytes, static_cast<size_t>(n), out, sizeof out) != 4) return kNone;
-    return static_cast<uint32_t>(out[0]) | static_cast<uint32_t>(out[1]) << 8 | static_cast<uint32_t>(out[2]) << 16 |
-           static_cast<uint32_t>(out[3]) << 24;
-}
-
-int PlatformShiftJisForm(uint32_t c, unsigned char *out) {
-    unsigned char in[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                           static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-    int got = Run(Converters().fromUtf32, in, sizeof in, out, 2);
-    return got < 0 ? 0 : got;
-}
-#endif
 
 uint32_t NextShiftJis(const std::string &bytes, size_t &i) {
     const unsigned char *at = reinterpret_cast<const unsigned char *>(bytes.data()) + i;
-    int n = IsLead(at[0]) && i + 1 < bytes.size() && IsTrail(at[1]) ? 2 : 1;
-    i += static_cast<size_t>(n);
-    if (n == 1 && (IsLead(at[0]) || IsNoCharacter(at[0]))) return kNone;
-    return PlatformShiftJisChar(at, n);
+    if (IsLead(at[0]) && i + 1 < bytes.size() && IsTrail(at[1])) {
+        i += 2;
+        return PairChar(at[0], at[1]);
+    }
+    i += 1;
+    return SingleChar(at[0]);
 }
 
 void PutShiftJis(uint32_t c, std::string &out) {
-    unsigned char form[2];
-    int n = c <= 0xFFFF && !(c >= 0xD800 && c <= 0xDFFF) ? PlatformShiftJisForm(c, form) : 0;
-    bool good = (n == 1 && !IsLead(form[0]) && !IsNoCharacter(form[0])) ||
-                (n == 2 && IsLead(form[0]) && IsTrail(form[1]));
-    if (good && PlatformShiftJisChar(form, n) == c) {
-        out.append(reinterpret_cast<const char *>(form), static_cast<size_t>(n));
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c >= 0xFF61 && c <= 0xFF9F) {
+        out += static_cast<char>(0xA1 + (c - 0xFF61));
+    } else if (uint16_t form = c <= 0xFFFF ? Forms()[c] : 0) {
+        out += static_cast<char>(form >> 8);
+        out += static_cast<char>(form & 0xFF);
     } else {
         out += '?';
     }
@@ -223,12 +197,11 @@ const TextEncoding &EncodingOf(EncodingKind kind) {
     return kEncodings[0];
 }
 
-bool ConvertText(const std::string &bytes, const TextEncoding &from, const TextEncoding &to, std::string &out) {
-    if ((from.kind == EncodingKind::ShiftJIS || to.kind == EncodingKind::ShiftJIS) && !HaveShiftJis()) return false;
-    out.clear();
+std::string ConvertText(const std::string &bytes, const TextEncoding &from, const TextEncoding &to) {
+    std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) PutChar(to.kind, NextChar(from.kind, bytes, i), out);
-    return true;
+    return out;
 }
 
 bool IsUtf8(const std::string &bytes) {

@@ -1,7 +1,7 @@
 // The text encodings a program names through Encodings, and conversions
-// between them. Shift-JIS goes through the platform's code page 932 (its
-// converters on Windows, iconv's CP932 elsewhere), held to the same table on
-// every build.
+// between them. Shift-JIS is code page 932 from a table of its own, the same
+// on every build, which the tests hold to Windows' converters and iconv's
+// CP932.
 #pragma once
 
 #include <string>
@@ -19,10 +19,10 @@ struct TextEncoding {
 const TextEncoding *TextEncodings(size_t &count);
 const TextEncoding &EncodingOf(EncodingKind kind);
 
-// The text of `bytes` read in `from` and written in `to`, into `out`. A byte
+// The text of `bytes` read in `from` and written in `to`. A byte
 // that starts no character of `from`, and a character with no form in `to`,
-// becomes "?". False when the platform has no converter for Shift-JIS.
-bool ConvertText(const std::string &bytes, const TextEncoding &from, const TextEncoding &to, std::string &out);
+// becomes "?".
+std::string ConvertText(const std::string &bytes, const TextEncoding &from, const TextEncoding &to);
 
 // Whether the bytes are well-formed UTF-8.
 bool IsUtf8(const std::string &bytes);
