@@ -9,8 +9,10 @@ const wasi = new WASI({
   args: ['kaprel-host', ...args],
   env: {},
   preopens: { '.': '.' },
-  returnOnExit: true,
+  // The exit ends Node itself: Node 20 can crash unwinding a module that
+  // exits after its memory ran out.
+  returnOnExit: false,
 });
 const module = await WebAssembly.compile(await readFile(modulePath));
 const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
-process.exitCode = wasi.start(instance);
+wasi.start(instance);

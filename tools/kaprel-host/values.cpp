@@ -229,9 +229,12 @@ std::string NoMemoryForAString(uint64_t bytes) {
 
 bool RoomFor(uint64_t bytes) {
     if (bytes > SIZE_MAX) return false;
-    void *block = std::malloc(static_cast<size_t>(bytes));
+    // Kept in a volatile: a compiler may drop a block freed unused, and
+    // clang does, answering yes whatever the heap holds.
+    void *volatile block = std::malloc(static_cast<size_t>(bytes));
+    bool there = block != nullptr;
     std::free(block);
-    return block != nullptr;
+    return there;
 }
 
 }  // namespace lang
