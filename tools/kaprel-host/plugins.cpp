@@ -210,8 +210,12 @@ rbhost::LoadedLibrary LoadNamedLibrary(const std::string &argument) {
         return missing;
     }
     if (!LibraryIsThere(path)) {
+#ifdef __wasi__
+        missing.problem = "this kaprel-host holds KaprelText, KaprelSurface and KaprelMovie, linked in, and no " + file;
+#else
         missing.problem = byName ? "there is no " + file + " beside kaprel-host (in " + ToolFolder() + ")"
                                  : "there is no such file";
+#endif
         return missing;
     }
 #ifdef _WIN32
