@@ -139,6 +139,11 @@ try {
   else await stop.click();
   const stopped = await first.evaluate((e) => ({ state: e.dataset.state, status: e.querySelector('.run-status').textContent }));
   if (stopped.state !== 'stopped') fail('Stop left the run "' + stopped.status + '" (' + stopped.state + ')');
+  // The stopped run's worker ends; the one worker left waits for the next
+  // run.
+  for (let tries = 0; tries < 200 && page.workers().length > 1; ++tries) await page.waitForTimeout(50);
+  if (page.workers().length > 1)
+    fail('after Stop, ' + page.workers().length + ' workers are still there: the stopped run goes on');
   await first.locator('textarea.run-text').fill('Print "after"\n');
   const again = await run(first);
   if (again.state !== 'done' || again.printed !== 'after\n')
