@@ -40,8 +40,9 @@ self.onmessage = async (event) => {
     if (performance.now() - lastFlush > kFlushMs) flush();
   });
   const folder = new PreopenDirectory('.', new Map([['example.rbs', new File(program)]]));
+  // The shim logs every call to the console unless told not to.
   const wasi = new WASI(['kaprel-host', 'run', 'example.rbs'], [],
-    [new OpenFile(new File([])), stream(1), stream(2), folder]);
+    [new OpenFile(new File([])), stream(1), stream(2), folder], { debug: false });
   let exitCode = null, failure = null;
   try {
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });

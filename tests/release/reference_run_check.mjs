@@ -3,8 +3,9 @@
 // through their Run buttons as a reader runs them: each prints what the page
 // shows as its output; an edited example runs as edited, and the pictures it
 // saves show with their pixels; Stop ends a run that does not end, and runs
-// go on after it. The page says nothing in the console and asks the network
-// for nothing. Prints "fail ..." for each finding and "measured ..." for the
+// go on after it, as after a mistake in a program and after a run out of
+// memory. The page says nothing in the console and asks the network for
+// nothing. Prints "fail ..." for each finding and "measured ..." for the
 // times taken; exits 1 on any finding.
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
@@ -27,10 +28,7 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 try {
   const page = context.pages()[0] || await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      fail('the console says (' + message.type() + '): ' + message.text());
-  });
+  page.on('console', (message) => fail('the console says (' + message.type() + '): ' + message.text()));
   page.on('pageerror', (error) => fail('the page fails: ' + error.message));
   page.on('request', (request) => {
     if (!/^(file|blob|data):/.test(request.url())) fail('the page asks the network for ' + request.url());
@@ -157,6 +155,14 @@ try {
   const mistaken = await run(first);
   if (mistaken.state !== 'done' || mistaken.errors === '' || !/exit code [1-9]/.test(mistaken.status))
     fail('a program with a mistake ended "' + mistaken.status + '" (' + mistaken.state + ') and printed errors "' + mistaken.errors + '"');
+
+  // A program that runs out of memory stops with the playground's message,
+  // and the page goes on.
+  await first.locator('textarea.run-text').fill('Dim s As String = "x"\nDo\n  s = s + s\nLoop\n');
+  const exhausted = await run(first);
+  if (exhausted.state !== 'done' || exhausted.errors === '' || !/exit code [1-9]/.test(exhausted.status))
+    fail('a program that runs out of memory ended "' + exhausted.status + '" (' + exhausted.state + ') and printed errors "' + exhausted.errors + '"');
+  expectShown(await run(examples.nth(count - 1)), 'the last example after a run out of memory');
 
   if (times.length > 0) {
     const later = times.slice(1).sort((a, b) => a - b);
