@@ -72,7 +72,7 @@ try {
   for (let i = 0; i < count; ++i) {
     const result = await run(examples.nth(i));
     expectShown(result, 'example ' + (i + 1) + ' (under "' + result.heading + '")');
-    times.push(result.ms);
+    times.push({ ms: result.ms, heading: result.heading });
   }
 
   // Edited: the text as edited runs, and what it saves shows. The example
@@ -165,9 +165,10 @@ try {
   expectShown(await run(examples.nth(count - 1)), 'the last example after a run out of memory');
 
   if (times.length > 0) {
-    const later = times.slice(1).sort((a, b) => a - b);
-    console.log('measured from a click to the output: first run ' + times[0] + ' ms, later runs ' +
-      (later.length ? later[Math.floor(later.length / 2)] + ' ms (median), ' + later[later.length - 1] + ' ms (longest)' : 'none'));
+    const later = times.slice(1).sort((a, b) => a.ms - b.ms), longest = later[later.length - 1];
+    console.log('measured from a click to the output: first run ' + times[0].ms + ' ms, later runs ' +
+      (later.length ? later[Math.floor(later.length / 2)].ms + ' ms (median), the longest ' + longest.ms +
+        ' ms (under "' + longest.heading + '")' : 'none'));
   }
 } finally {
   await context.close();
