@@ -193,20 +193,38 @@ function Pandoc(doc)
   if title then doc.meta.title = pandoc.MetaInlines(title) end
   doc.meta.introduction = pandoc.MetaBlocks(introduction)
 
-  -- An example's output is labelled and set apart from the example; a table
-  -- scrolls in a box of its own where the column is too narrow for it.
-  local out = {}
+  -- An example's output is labelled and set apart from the example, and the
+  -- two are held together, for the page's script to give the example a Run
+  -- button; a table scrolls in a box of its own where the column is too
+  -- narrow for it.
+  local function is_code(block, class)
+    return block and block.t == 'CodeBlock' and block.classes:includes(class)
+  end
+  local function output(block)
+    return pandoc.Div({
+      pandoc.Div({ pandoc.Plain({ pandoc.Str('Output') }) }, pandoc.Attr('', { 'output-label' })),
+      block,
+    }, pandoc.Attr('', { 'output' }))
+  end
+  local kept = {}
   for _, block in ipairs(blocks) do
+    if block.t ~= 'Null' then kept[#kept + 1] = block end
+  end
+  local out = {}
+  local i = 1
+  while i <= #kept do
+    local block = kept[i]
     if block.t == 'Table' then
       out[#out + 1] = pandoc.Div({ block }, pandoc.Attr('', { 'table-box' }))
-    elseif block.t == 'CodeBlock' and block.classes:includes('output') then
-      out[#out + 1] = pandoc.Div({
-        pandoc.Div({ pandoc.Plain({ pandoc.Str('Output') }) }, pandoc.Attr('', { 'output-label' })),
-        block,
-      }, pandoc.Attr('', { 'output' }))
-    elseif block.t ~= 'Null' then
+    elseif is_code(block, 'vb') and is_code(kept[i + 1], 'output') then
+      out[#out + 1] = pandoc.Div({ block, output(kept[i + 1]) }, pandoc.Attr('', { 'example' }))
+      i = i + 1
+    elseif is_code(block, 'output') then
+      out[#out + 1] = output(block)
+    else
       out[#out + 1] = block
     end
+    i = i + 1
   end
   doc.blocks = out
   return doc

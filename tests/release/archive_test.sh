@@ -57,14 +57,13 @@ case $kind in
         modules="$modules win64/playground/kaprel-host.exe win64/playground/KaprelSurface.dll"
         modules="$modules win64/playground/KaprelText.dll"
         note=$source/docs/INSTALL.txt
-        notices=THIRD-PARTY-NOTICES.txt
         ;;
     native)
         modules="KaprelMovie.so KaprelSurface.so KaprelText.so QuickTime.qts kaprel-host libKaprelWin32.so"
         note=$source/docs/INSTALL-native.txt
-        notices=""
         ;;
 esac
+notices=THIRD-PARTY-NOTICES.txt
 expected=$(
     for f in CHANGES.md INSTALL.txt LICENSE reference.html reference.md $notices $modules; do echo "$f"; done
     (cd "$source" && find examples -type f ! -name '.*')

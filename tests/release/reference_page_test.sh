@@ -1,8 +1,10 @@
 #!/bin/sh
 # reference_page_test.sh SOURCE WORK
 # The HTML reference as a reader sees it: scripts/reference-html makes the
-# page, headless Chromium shows it framed at wide and at narrow widths,
-# and reference_page_check.js, put into a copy of the page, reports what does
+# page (with the playground module KAPREL_WASM_MODULE names, else this
+# tree's build/wasm one), its examples' Run buttons in place; headless
+# Chromium shows it framed at wide and at narrow widths, and
+# reference_page_check.js, put into a copy of the page, reports what does
 # not fit. Fails on any finding. Screenshots of each width stay in WORK, to
 # look at.
 set -eu
@@ -27,8 +29,11 @@ grep -q '^</body>$' "$work/reference.html" || fail "the page has no </body> line
 } >"$work/checked.html"
 
 # show ADDRESS WIDTH CHROMIUM-OPTION...: the page at ADDRESS in a frame WIDTH
-# pixels wide, as the browser's options ask for it. Root needs --no-sandbox;
-# a profile of its own keeps runs side by side apart.
+# pixels wide, as the browser's options ask for it. Root needs --no-sandbox,
+# and only root; a profile of its own keeps runs side by side apart, and the
+# browser asks the network for nothing of its own.
+sandbox=
+if [ "$(id -u)" -eq 0 ]; then sandbox=--no-sandbox; fi
 show() {
     address=$1 width=$2
     shift 2
@@ -45,7 +50,9 @@ window.addEventListener('message', function (e) {
 </script>
 </body></html>
 HTML
-    "$browser" --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
+    # shellcheck disable=SC2086  # $sandbox is one word or none
+    "$browser" --headless $sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+        --disable-component-update --disable-sync --user-data-dir="$work/profile" \
         --window-size="$((width + 20)),920" --virtual-time-budget=10000 "$@" "file://$work/frame.html" 2>/dev/null
 }
 
