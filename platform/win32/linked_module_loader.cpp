@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "platform/win32/linked_modules.h"
+#include "platform/win32/internal.h"
 #include "platform/win32/test_controls.h"
 #include "platform/win32/win32_module.h"
 
 namespace {
-
-DWORD lastError = 0;
-int loadCalls = 0;
-
-std::string &lastLoadName() {
-    static std::string *name = new std::string;
-    return *name;
-}
 
 struct LinkedModule {
     std::string fileName;
@@ -60,17 +53,10 @@ LinkedModule *moduleOf(HMODULE module) {
     return nullptr;
 }
 
-struct SystemDirectory {
-    bool available = true;
-    std::string path = "system32";
-};
-
-SystemDirectory &systemDirectory() {
-    static SystemDirectory *directory = new SystemDirectory;
-    return *directory;
-}
-
 }  // namespace
+
+// A name, not a folder: a module is found by its file name alone.
+std::string win32subset::DefaultSystemDirectory() { return "system32"; }
 
 void KaprelLinkModule(const char *fileName, const KaprelModuleEntry *entries) {
     if (LinkedModule *m = find(fileName)) {
@@ -83,15 +69,10 @@ void KaprelLinkModule(const char *fileName, const KaprelModuleEntry *entries) {
 BOOL KaprelIsLinkedModule(const char *path) { return find(path) ? TRUE : FALSE; }
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
-    ++loadCalls;
-    lastLoadName() = fileName ? fileName : "";
-    if (!fileName || !*fileName) {
-        lastError = ERROR_INVALID_PARAMETER;
-        return nullptr;
-    }
+    if (!win32subset::CountLoad(fileName)) return nullptr;
     LinkedModule *m = find(fileName);
     if (!m) {
-        lastError = ERROR_MOD_NOT_FOUND;
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     ++m->loads;
@@ -101,33 +82,30 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     LinkedModule *m = moduleOf(module);
     if (!m || !procName) {
-        lastError = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     for (const KaprelModuleEntry *e = m->entries; e->name; ++e)
         if (std::strcmp(e->name, procName) == 0) return e->address;
-    lastError = ERROR_PROC_NOT_FOUND;
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 
 BOOL FreeLibrary(HMODULE module) {
     LinkedModule *m = moduleOf(module);
     if (!m || m->loads <= 0) {
-        lastError = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     --m->loads;
     return TRUE;
 }
 
-DWORD GetLastError(void) { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
-
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (!moduleName) return nullptr;
     LinkedModule *m = find(moduleName);
     if (m && m->loads > 0) return handleOf(*m);
-    lastError = ERROR_MOD_NOT_FOUND;
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
@@ -138,42 +116,10 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     } else {
         LinkedModule *m = moduleOf(module);
         if (!m || m->loads <= 0) {
-            lastError = ERROR_MOD_NOT_FOUND;
+            SetLastError(ERROR_MOD_NOT_FOUND);
             return 0;
         }
         path = m->fileName;
     }
-    if (!fileName && size > 0) {
-        lastError = ERROR_INVALID_PARAMETER;
-        return 0;
-    }
-    if (path.size() < size) {
-        std::memcpy(fileName, path.c_str(), path.size() + 1);
-        return static_cast<DWORD>(path.size());
-    }
-    if (size > 0) std::memcpy(fileName, path.data(), size);  // cut, without a terminator
-    lastError = ERROR_INSUFFICIENT_BUFFER;
-    return size;
+    return win32subset::GiveModulePath(path, fileName, size);
 }
-
-UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
-    const SystemDirectory &directory = systemDirectory();
-    if (!directory.available) {
-        lastError = ERROR_PATH_NOT_FOUND;
-        return 0;
-    }
-    const std::string &path = directory.path;
-    if (!buffer || path.size() >= size) return static_cast<UINT>(path.size() + 1);
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<UINT>(path.size());
-}
-
-void KaprelSetSystemDirectory(const char *path) {
-    systemDirectory().available = path != nullptr;
-    systemDirectory().path = path ? path : "";
-}
-
-void KaprelResetSystemDirectory(void) { systemDirectory() = SystemDirectory(); }
-
-int KaprelModuleLoadCalls(void) { return loadCalls; }
-const char *KaprelLastModuleLoadName(void) { return lastLoadName().c_str(); }

@@ -1,5 +1,6 @@
 // LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA,
 // GetModuleFileNameA and GetSystemDirectoryA over the system's loader.
+#include "platform/win32/internal.h"
 #include "platform/win32/test_controls.h"
 #include "platform/win32/win32_module.h"
 
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-DWORD lastError = 0;
-
-int loadCalls = 0;
-std::string &lastLoadName() {
-    static std::string *name = new std::string;
-    return *name;
-}
 
 // Windows paths may use either separator; the system's loader wants '/'.
 std::string systemPath(const char *name) {
@@ -50,16 +43,6 @@ std::string thisLibraryFolder() {
     Dl_info info;
     if (!dladdr(reinterpret_cast<void *>(&GetSystemDirectoryA), &info) || !info.dli_fname) return {};
     return folderOf(info.dli_fname);
-}
-
-struct SystemDirectory {
-    bool available = true;
-    std::string path = thisLibraryFolder() + "/system32";
-};
-
-SystemDirectory &systemDirectory() {
-    static SystemDirectory *directory = new SystemDirectory;
-    return *directory;
 }
 
 // The paths of every object the loader holds, the program's as "".
@@ -94,13 +77,11 @@ std::vector<Loaded> loadedModules() {
 
 }  // namespace
 
+// Beside the subset's own file, as the tests' QuickTime.qts is.
+std::string win32subset::DefaultSystemDirectory() { return thisLibraryFolder() + "/system32"; }
+
 HMODULE LoadLibraryA(LPCSTR fileName) {
-    ++loadCalls;
-    lastLoadName() = fileName ? fileName : "";
-    if (!fileName || !*fileName) {
-        lastError = ERROR_INVALID_PARAMETER;
-        return nullptr;
-    }
+    if (!win32subset::CountLoad(fileName)) return nullptr;
     std::string path = systemPath(fileName);
     // A bare name is looked for in the program's folder first, as Windows does.
     if (path.find('/') == std::string::npos) {
@@ -109,7 +90,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     }
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        lastError = ERROR_MOD_NOT_FOUND;
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     return static_cast<HMODULE>(handle);
@@ -117,12 +98,12 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (!module || !procName) {
-        lastError = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     void *address = dlsym(module, procName);
     if (!address) {
-        lastError = ERROR_PROC_NOT_FOUND;
+        SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
     return reinterpret_cast<FARPROC>(address);
@@ -130,14 +111,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
     if (!module) {
-        lastError = ERROR_INVALID_PARAMETER;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     return dlclose(module) == 0 ? TRUE : FALSE;
 }
-
-DWORD GetLastError(void) { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (!moduleName) return static_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
@@ -147,7 +125,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
         bool same = byPath ? m.path == wanted : strcasecmp(baseName(m.path).c_str(), wanted.c_str()) == 0;
         if (same) return m.module;
     }
-    lastError = ERROR_MOD_NOT_FOUND;
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
@@ -159,41 +137,9 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
         for (const Loaded &m : loadedModules())
             if (m.module == module) path = m.path;
         if (path.empty()) {
-            lastError = ERROR_MOD_NOT_FOUND;
+            SetLastError(ERROR_MOD_NOT_FOUND);
             return 0;
         }
     }
-    if (!fileName && size > 0) {
-        lastError = ERROR_INVALID_PARAMETER;
-        return 0;
-    }
-    if (path.size() < size) {
-        std::memcpy(fileName, path.c_str(), path.size() + 1);
-        return static_cast<DWORD>(path.size());
-    }
-    if (size > 0) std::memcpy(fileName, path.data(), size);  // cut, without a terminator
-    lastError = ERROR_INSUFFICIENT_BUFFER;
-    return size;
+    return win32subset::GiveModulePath(path, fileName, size);
 }
-
-UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
-    const SystemDirectory &directory = systemDirectory();
-    if (!directory.available) {
-        lastError = ERROR_PATH_NOT_FOUND;
-        return 0;
-    }
-    const std::string &path = directory.path;
-    if (!buffer || path.size() >= size) return static_cast<UINT>(path.size() + 1);
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<UINT>(path.size());
-}
-
-void KaprelSetSystemDirectory(const char *path) {
-    systemDirectory().available = path != nullptr;
-    systemDirectory().path = path ? path : "";
-}
-
-void KaprelResetSystemDirectory(void) { systemDirectory() = SystemDirectory(); }
-
-int KaprelModuleLoadCalls(void) { return loadCalls; }
-const char *KaprelLastModuleLoadName(void) { return lastLoadName().c_str(); }
