@@ -2,14 +2,20 @@
 // run that does not end by ending the worker. The playground module runs as
 // it runs from a shell: `kaprel-host run example.rbs` in a folder that holds
 // the example and gets the files it saves. What it prints goes to the page
-// as it comes, a few times a second, in the order it was printed; the files
-// go with the end of the run.
+// as it comes (the module writes each line as it ends), in the order it was
+// printed, the files with the end of the run. The worker has control only
+// while the module writes, so a line held back would wait for the next
+// write, which a run that goes on silently never makes: lines go at once,
+// up to a few in a while; past that they go together at the first write
+// after the while, since a message each would cost the page more than the
+// run.
 import { WASI, File, OpenFile, ConsoleStdout, PreopenDirectory, Directory } from '@bjorn3/browser_wasi_shim';
 
 // Printing past this stops being kept: a run that prints without end must
 // not fill the page's memory before the reader stops it.
 const kKeptBytes = 4 << 20;
-const kFlushMs = 100;
+const kWhileMs = 100;
+const kAtOnce = 20;  // messages in a while
 
 // The files in a folder and the folders in it, as [path, bytes].
 function filesOf(directory, prefix, into) {
@@ -22,11 +28,10 @@ function filesOf(directory, prefix, into) {
 
 self.onmessage = async (event) => {
   const { module, program } = event.data;
-  let pieces = [], kept = 0, cut = false, lastFlush = performance.now();
+  let pieces = [], kept = 0, cut = false, whileStarted = -Infinity, sent = 0;
   const flush = () => {
     if (pieces.length > 0) self.postMessage({ kind: 'printed', pieces });
     pieces = [];
-    lastFlush = performance.now();
   };
   const stream = (fd) => new ConsoleStdout((bytes) => {
     if (kept + bytes.length > kKeptBytes) {
@@ -37,7 +42,15 @@ self.onmessage = async (event) => {
     const last = pieces[pieces.length - 1];
     if (last && last.fd === fd) last.parts.push(bytes.slice());
     else pieces.push({ fd, parts: [bytes.slice()] });
-    if (performance.now() - lastFlush > kFlushMs) flush();
+    const now = performance.now();
+    if (now - whileStarted >= kWhileMs) {
+      whileStarted = now;
+      sent = 0;
+    }
+    if (sent < kAtOnce) {
+      ++sent;
+      flush();
+    }
   });
   const folder = new PreopenDirectory('.', new Map([['example.rbs', new File(program)]]));
   // The shim logs every call to the console unless told not to.

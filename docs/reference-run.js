@@ -165,6 +165,15 @@
       var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
       var current = worker = takeWorker();
 
+      // What comes is shown once a frame, so that a run that prints line
+      // after line does not redraw the page for each.
+      var waiting = [], frame = 0;
+      function show() {
+        frame = 0;
+        waiting.forEach(function (piece) { print(piece.fd, piece.text); });
+        waiting = [];
+      }
+
       function print(fd, text) {
         if (text === '') return;
         var last = printedCode.lastChild;
@@ -183,10 +192,16 @@
         var message = event.data;
         if (message.kind === 'printed') {
           message.pieces.forEach(function (piece) {
-            piece.parts.forEach(function (part) { print(piece.fd, decoders[piece.fd].decode(part, { stream: true })); });
+            var text = piece.parts.map(function (part) { return decoders[piece.fd].decode(part, { stream: true }); }).join('');
+            var last = waiting[waiting.length - 1];
+            if (last && last.fd === piece.fd) last.text += text;
+            else waiting.push({ fd: piece.fd, text: text });
           });
+          if (!frame) frame = requestAnimationFrame(show);
           return;
         }
+        if (frame) cancelAnimationFrame(frame);
+        show();
         print(1, decoders[1].decode());
         print(2, decoders[2].decode());
         if (message.cut) print(2, '… (more was printed than the page keeps)\n');

@@ -124,14 +124,16 @@ try {
   await pixelExample.locator('button.edit').click();
   expectShown(await run(pixelExample), 'the example of kpl_GetPixel after undoing its edits');
 
-  // A program that does not end: Stop ends it, the example runs again, and
-  // so does another. The pause lets the loop get going; the check holds
-  // either way.
+  // A program that does not end: what it printed shows while it runs, Stop
+  // ends it, the example runs again, and so does another.
   const first = examples.first();
   await first.locator('button.edit').click();
   await first.locator('textarea.run-text').fill('Print "looping"\nDo\nLoop\n');
   await first.locator('button.run').click();
-  await page.waitForTimeout(500);
+  const output = first.locator('.run-output');
+  for (let tries = 0; tries < 200 && (await output.textContent()) !== 'looping\n'; ++tries) await page.waitForTimeout(50);
+  if ((await output.textContent()) !== 'looping\n')
+    fail('a run that does not end showed "' + (await output.textContent()) + '", not the line it printed first');
   const stop = first.locator('button.stop');
   if (!(await stop.isVisible())) fail('a run that does not end shows no Stop');
   else await stop.click();
@@ -148,6 +150,15 @@ try {
     fail('after Stop, the example edited to print "after" printed\n' + again.printed + '(' + again.status + ')');
   expectShown(await run(examples.nth(count - 1)), 'the last example after Stop');
 
+  // A run that prints line after line, faster than a message a line would
+  // go, shows every line, in order.
+  await first.locator('textarea.run-text').fill('For i As Integer = 1 To 20000\n  Print "line " & i\nNext\n');
+  const many = await run(first);
+  let lines = '';
+  for (let i = 1; i <= 20000; ++i) lines += 'line ' + i + '\n';
+  if (many.state !== 'done' || many.printed !== lines)
+    fail('a run of 20000 lines ended "' + many.status + '" and showed ' + many.printed.length + ' characters of ' + lines.length);
+
   // A mistake in the program is the program's: the run says so in its
   // output and ends with the playground's exit code, not as a failure of
   // the page.
@@ -160,7 +171,8 @@ try {
   // and the page goes on.
   await first.locator('textarea.run-text').fill('Dim s As String = "x"\nDo\n  s = s + s\nLoop\n');
   const exhausted = await run(first);
-  if (exhausted.state !== 'done' || exhausted.errors === '' || !/exit code [1-9]/.test(exhausted.status))
+  if (exhausted.state !== 'done' || !exhausted.errors.includes('run-time error: not enough memory for a String of ') ||
+      !/exit code [1-9]/.test(exhausted.status))
     fail('a program that runs out of memory ended "' + exhausted.status + '" (' + exhausted.state + ') and printed errors "' + exhausted.errors + '"');
   expectShown(await run(examples.nth(count - 1)), 'the last example after a run out of memory');
 

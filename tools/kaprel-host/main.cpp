@@ -3,6 +3,7 @@
 //   kaprel-host run [--library LIBRARY]... [--time-limit SECONDS] PROGRAM [ARGS...]
 //                                                 runs a program against the libraries
 //   kaprel-host --help | --version               (-h, -V)
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -199,6 +200,9 @@ int main(int argc, char **argv) {
     lang::HoldMemoryReserve();
 #ifdef __wasi__
     lang::LinkLibraries();
+    // Each line goes out as it ends, so that the page shows what a run has
+    // printed also while it runs on, and of a run it then stops.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 #endif
 #ifdef _WIN32
     // The command line as the system holds it, in UTF-16, so that a file
