@@ -67,17 +67,19 @@ double SplitGridColumns(double x, double step, size_t count, const PlaneView &vi
 void SampleGridRow(const PlaneView &view, int32_t height, const GridColumns &columns, double y, uint8_t *out,
                    size_t outStep) {
 #if KAPREL_AVX2_ROWS
-    if (ProcessorRunsAVX2()) return avx2::SampleGridRow(view, height, columns, y, out, outStep);
+    if (ProcessorRunsAVX2()) avx2::SampleGridRow(view, height, columns, y, out, outStep);
+    else
 #endif
-    sse2::SampleGridRow(view, height, columns, y, out, outStep);
+        sse2::SampleGridRow(view, height, columns, y, out, outStep);
 }
 
 void SampleLineRun(const LineSamples &line, int32_t from, int32_t to, const PlaneView &view, int32_t width,
                    int32_t height, uint8_t *out, size_t outStep) {
 #if KAPREL_AVX2_ROWS
-    if (ProcessorRunsAVX2()) return avx2::SampleLineRun(line, from, to, view, width, height, out, outStep);
+    if (ProcessorRunsAVX2()) avx2::SampleLineRun(line, from, to, view, width, height, out, outStep);
+    else
 #endif
-    sse2::SampleLineRun(line, from, to, view, width, height, out, outStep);
+        sse2::SampleLineRun(line, from, to, view, width, height, out, outStep);
 }
 
 }  // namespace surface
