@@ -1,13 +1,14 @@
-// LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA,
-// GetModuleFileNameA and GetSystemDirectoryA over the table of modules the
-// program linked in, where the system has no loader (WASI). A module is
-// found by its file name, whatever folder is asked for; it counts as loaded
-// while its loads outnumber its frees, as on Windows.
+// LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA and
+// GetModuleFileNameA over the table of modules the program linked in, where
+// the system has no loader (WASI). A module is found by its file name,
+// whatever folder is asked for; it counts as loaded while its loads
+// outnumber its frees, as on Windows. Its handle is where its record lies,
+// which stays put as modules are added.
 #include <strings.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/win32/linked_modules.h"
 #include "platform/win32/internal.h"
@@ -22,8 +23,8 @@ struct LinkedModule {
     int loads;
 };
 
-std::vector<LinkedModule> &linked() {
-    static std::vector<LinkedModule> *modules = new std::vector<LinkedModule>;
+std::deque<LinkedModule> &linked() {
+    static std::deque<LinkedModule> *modules = new std::deque<LinkedModule>;
     return *modules;
 }
 
@@ -45,7 +46,7 @@ LinkedModule *find(const char *path) {
     return nullptr;
 }
 
-HMODULE handleOf(LinkedModule &m) { return reinterpret_cast<HMODULE>(&m.entries); }
+HMODULE handleOf(LinkedModule &m) { return reinterpret_cast<HMODULE>(&m); }
 
 LinkedModule *moduleOf(HMODULE module) {
     for (LinkedModule &m : linked())

@@ -1,5 +1,5 @@
-// LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA,
-// GetModuleFileNameA and GetSystemDirectoryA over the system's loader.
+// LoadLibraryA, GetProcAddress, FreeLibrary, GetModuleHandleA and
+// GetModuleFileNameA over the system's loader.
 #include "platform/win32/internal.h"
 #include "platform/win32/test_controls.h"
 #include "platform/win32/win32_module.h"
